@@ -1,0 +1,8 @@
+// Corvid: everything a program calls, one header per subsystem.
+#pragma once
+
+#include "corvid/app.h"
+#include "corvid/core.h"
+#include "corvid/gfx2d.h"
+#include "corvid/input.h"
+#include "corvid/system.h"
