@@ -1,0 +1,143 @@
+// Child programs for the tests: started with posix_spawn, standard output read through a
+// pipe line by line, ended with a deadline so a hung child fails its test instead of
+// hanging the suite.
+#include "support/child_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/scratch_folder.h"
+
+extern char** environ;
+
+namespace corvid::testing {
+
+std::string TestProgramPath(const std::string& name) {
+    const char* folder = std::getenv("CORVID_BIN_DIR");
+    return std::string(folder != nullptr ? folder : ".") + "/" + name;
+}
+
+ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::string>& environment) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::map<std::string, std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (equals != nullptr) merged[std::string(*entry, static_cast<size_t>(equals - *entry))] = equals + 1;
+    }
+    for (const auto& [name, value] : environment) merged[name] = value;
+    std::vector<std::string> environmentTexts;
+    for (const auto& [name, value] : merged) environmentTexts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : environmentTexts) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = {path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    int started = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    output_ = pipeEnds[0];
+    if (started != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + path);
+    }
+}
+
+ChildProgram::~ChildProgram() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+}
+
+bool ChildProgram::ReadMore(std::chrono::milliseconds timeout) {
+    pollfd watch{output_, POLLIN, 0};
+    if (poll(&watch, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    char buffer[4096];
+    ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    pending_.append(buffer, static_cast<size_t>(got));
+    size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+        lines_.push_back(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+    }
+    return true;
+}
+
+bool ChildProgram::WaitForLine(const std::string& line, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        for (; scanned_ < lines_.size(); ++scanned_) {
+            if (lines_[scanned_] == line) {
+                ++scanned_;
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !ReadMore(left)) return false;
+    }
+}
+
+int ChildProgram::WaitForExit(std::chrono::milliseconds timeout) {
+    if (ended_) return exitCode_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            ended_ = true;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            while (ReadMore(std::chrono::milliseconds(0))) {
+            }
+            if (!pending_.empty()) lines_.push_back(pending_), pending_.clear();
+            return exitCode_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            ended_ = true;
+            return -1;
+        }
+        ReadMore(std::chrono::milliseconds(20));
+    }
+}
+
+int ChildProgram::CountLines(const std::string& line) const {
+    int count = 0;
+    for (const std::string& printed : lines_) count += printed == line ? 1 : 0;
+    return count;
+}
+
+std::vector<std::string> RunLogLines(const std::string& folder) {
+    std::vector<std::string> lines;
+    const auto text = ReadWholeFile(folder + "/ErrorLog.txt");
+    if (!text) return lines;
+    std::istringstream in(*text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace corvid::testing

@@ -1,0 +1,44 @@
+// Driving the X display the way a user would: real key presses through XTest, focus
+// moved away from and back to a window, the close box, and reading window titles.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace corvid::testing {
+
+class XDisplay {
+public:
+    XDisplay();  // the display named by DISPLAY
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    // The top-level window with exactly this title, waiting for it to appear; 0 if none.
+    unsigned long FindWindow(const std::string& title,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::string Title(unsigned long window);
+    bool IsMapped(unsigned long window);
+    // Waits until the window's title equals `title`; false on timeout.
+    bool WaitForTitle(unsigned long window, const std::string& title,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // Presses and releases keys named by X keysym names ("Escape", "Alt_L", "F4", "a"):
+    // all go down in order, then come up in reverse, like a chord.
+    void PressKeys(const std::vector<std::string>& keysymNames);
+    void KeyDown(const std::string& keysymName);
+    void KeyUp(const std::string& keysymName);
+
+    void FocusWindow(unsigned long window);
+    // Moves the keyboard focus to a window of the test's own, away from every other.
+    void FocusElsewhere();
+    // Asks the window to close, as the window manager does for its close box.
+    void RequestClose(unsigned long window);
+
+private:
+    void* display_;
+    unsigned long decoy_ = 0;
+};
+
+}  // namespace corvid::testing
