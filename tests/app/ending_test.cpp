@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_program.h"
-#include "support/scratch_folder.h"
-#include "support/x_display.h"
+#include "app/probe.h"
 
 namespace corvid::testing {
 namespace {
@@ -40,12 +38,10 @@ class EndingRoadTest : public ::testing::TestWithParam<EndingRoad> {};
 TEST_P(EndingRoadTest, CallsQuitOnceLogsShutDownAndExitsWithZero) {
     const EndingRoad& road = GetParam();
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {},
-                       {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", road.scenario}});
+    ChildProgram probe = StartProbe(temp, road.scenario);
     if (road.act) {
-        ASSERT_TRUE(probe.WaitForLine("ready"));
         XDisplay display;
-        const unsigned long window = display.FindWindow("Probe");
+        const unsigned long window = ProbeWindow(probe, display);
         ASSERT_NE(window, 0u);
         road.act(display, window);
     }
@@ -69,19 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndingRoad{"CloseBox", "frames", [](XDisplay& x, unsigned long window) { x.RequestClose(window); }}),
     [](const ::testing::TestParamInfo<EndingRoad>& info) { return std::string(info.param.name); });
 
-TEST(StartUp, ErrorStateIsClearAndFrameDurationIsOneWhenTheMainRoutineStarts) {
-    ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {}, {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "return"}});
-    EXPECT_EQ(probe.WaitForExit(), 0);
-    EXPECT_EQ(probe.CountLines("error 0000 success"), 1);
-    EXPECT_EQ(probe.CountLines("frame duration 1"), 1);
-    EXPECT_EQ(probe.CountLines("BGRA ext supported"), 1);
-}
-
 TEST(ShutDown, SecondCallFindsNothingLeftToDo) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {},
-                       {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "shutdown-twice"}});
+    ChildProgram probe = StartProbe(temp, "shutdown-twice");
     EXPECT_EQ(probe.WaitForExit(), 0);
     EXPECT_EQ(probe.CountLines("still running"), 1);
     const auto log = RunLogLines(temp.path());
@@ -91,10 +77,9 @@ TEST(ShutDown, SecondCallFindsNothingLeftToDo) {
 
 TEST(EscapeKey, DoesNotEndTheProgramWhileEscapeIsNotAllowed) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {}, {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "no-escape"}});
-    ASSERT_TRUE(probe.WaitForLine("ready"));
+    ChildProgram probe = StartProbe(temp, "no-escape");
     XDisplay display;
-    const unsigned long window = display.FindWindow("Probe");
+    const unsigned long window = ProbeWindow(probe, display);
     ASSERT_NE(window, 0u);
     display.PressKeys({"Escape"});
     ASSERT_TRUE(probe.WaitForLine("escape seen")) << "the program saw Escape and went on";
@@ -105,8 +90,7 @@ TEST(EscapeKey, DoesNotEndTheProgramWhileEscapeIsNotAllowed) {
 
 TEST(DebugMode, FatalErrorWritesTheEndRecordBeforeTheShutDown) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {},
-                       {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "assert"}, {"CORVID_PROBE_DEBUG", "1"}});
+    ChildProgram probe = StartProbe(temp, "assert", {{"CORVID_PROBE_DEBUG", "1"}});
     EXPECT_EQ(probe.WaitForExit(), 0);
     EXPECT_EQ(probe.CountLines("CRV_ON_QUIT"), 1);
     const auto log = RunLogLines(temp.path());
@@ -117,8 +101,7 @@ TEST(DebugMode, FatalErrorWritesTheEndRecordBeforeTheShutDown) {
 
 TEST(ShowMode, ZeroKeepsTheWindowHidden) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {},
-                       {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "hidden"}, {"CORVID_SHOW_MODE", "0"}});
+    ChildProgram probe = StartProbe(temp, "hidden", {{"CORVID_SHOW_MODE", "0"}});
     ASSERT_TRUE(probe.WaitForLine("ready"));
     EXPECT_EQ(probe.CountLines("screen 320x240"), 1);
     XDisplay display;

@@ -5,19 +5,16 @@
 #include <chrono>
 #include <thread>
 
-#include "support/child_program.h"
-#include "support/scratch_folder.h"
-#include "support/x_display.h"
+#include "app/probe.h"
 
 namespace corvid::testing {
 namespace {
 
 TEST(FocusPause, LosingFocusPausesOnceAndRegainingItResumesOnce) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {}, {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "frames"}});
-    ASSERT_TRUE(probe.WaitForLine("ready"));
+    ChildProgram probe = StartProbe(temp, "frames");
     XDisplay display;
-    const unsigned long window = display.FindWindow("Probe");
+    const unsigned long window = ProbeWindow(probe, display);
     ASSERT_NE(window, 0u);
 
     display.FocusElsewhere();
@@ -38,11 +35,9 @@ TEST(FocusPause, LosingFocusPausesOnceAndRegainingItResumesOnce) {
 
 TEST(FocusPause, DebugModeIgnoresFocusChanges) {
     ScratchFolder temp;
-    ChildProgram probe(TestProgramPath("runtime-probe"), {},
-                       {{"TMPDIR", temp.path()}, {"CORVID_PROBE_SCENARIO", "frames"}, {"CORVID_PROBE_DEBUG", "1"}});
-    ASSERT_TRUE(probe.WaitForLine("ready"));
+    ChildProgram probe = StartProbe(temp, "frames", {{"CORVID_PROBE_DEBUG", "1"}});
     XDisplay display;
-    const unsigned long window = display.FindWindow("Probe");
+    const unsigned long window = ProbeWindow(probe, display);
     ASSERT_NE(window, 0u);
 
     display.FocusElsewhere();

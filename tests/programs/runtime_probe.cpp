@@ -26,6 +26,9 @@ void OnQuit() { Report("CRV_ON_QUIT"); }
 void OnPause() { Report("CRV_ON_PAUSE"); }
 void OnResume() { Report("CRV_ON_RESUME"); }
 
+int g_hookCalls = 0;
+void OnWindowMessage() { ++g_hookCalls; }
+
 // Presents frames until the runtime ends the program; says "ready" after the first.
 [[noreturn]] void RunFrames() {
     PresentFrame();
@@ -48,6 +51,7 @@ const RoutineEntry RoutineTable[] = {
     {OnQuit, "CRV_ON_QUIT"},
     {OnPause, "CRV_ON_PAUSE"},
     {OnResume, "CRV_ON_RESUME"},
+    {OnWindowMessage, "CRV_WIN32_MSG"},
     {nullptr, nullptr},
 };
 
@@ -90,6 +94,22 @@ void MainRoutine() {
             }
             SleepMs(10);
         }
+    }
+    if (scenario == "hook") {
+        PresentFrame();
+        Report("ready");
+        while (g_hookCalls == 0) PresentFrame();
+        Report("hook called");
+        EndProgram();
+    }
+    if (scenario == "fullscreen") {
+        PresentFrame();
+        SetScreenMode(300, 200, 1);  // no display offers this mode
+        double width = 0, height = 0;
+        QueryScreenSize(width, height);
+        Report("full screen " + std::string(NumberText(QueryFullScreen()).c_str()) + " " +
+               NumberText(width).c_str() + "x" + NumberText(height).c_str());
+        EndProgram();
     }
     if (scenario == "no-escape") {
         PresentFrame();

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +27,7 @@ std::string TestProgramPath(const std::string& name) {
 }
 
 ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment, const std::string& workingFolder) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     std::map<std::string, std::string> merged;
@@ -47,14 +47,22 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    int started = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // fork and exec rather than posix_spawn: the child must die with the test, even when
+    // the test itself is killed on a timeout and never runs its destructors.
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
+        execve(path.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    const bool started = pid_ > 0;
     close(pipeEnds[1]);
     output_ = pipeEnds[0];
-    if (started != 0) {
+    if (!started) {
         pid_ = -1;
         throw std::runtime_error("cannot start " + path);
     }

@@ -19,7 +19,7 @@ public:
     // Starts the program with extra environment variables; TMPDIR should point at a
     // scratch folder so the run log is the test's own.
     ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment);
+                 const std::map<std::string, std::string>& environment, const std::string& workingFolder = "");
     ~ChildProgram();  // kills the child if it still runs
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;

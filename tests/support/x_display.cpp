@@ -14,14 +14,18 @@ namespace {
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
+// The title as a window manager shows it: the UTF-8 _NET_WM_NAME, else the older WM_NAME.
 std::string WindowName(Display* display, Window window) {
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        title = name;
-        XFree(name);
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        XTextProperty text{};
+        if (XGetTextProperty(display, window, &text, XInternAtom(display, property, False)) != 0 &&
+            text.value != nullptr) {
+            std::string title(reinterpret_cast<const char*>(text.value), text.nitems);
+            XFree(text.value);
+            return title;
+        }
     }
-    return title;
+    return {};
 }
 
 Window FindByTitle(Display* display, Window parent, const std::string& title) {
