@@ -3,6 +3,7 @@
 
 #include "corvid/app.h"
 #include "corvid/core.h"
+#include "corvid/files.h"
 #include "corvid/gfx2d.h"
 #include "corvid/input.h"
 #include "corvid/system.h"

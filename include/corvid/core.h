@@ -1,11 +1,14 @@
-// Corvid core values: the text type every command speaks, and the single rule by which
-// numbers become text. Arrays and the text and number functions join this header as they
-// are built.
+// Corvid core values: the text type every command speaks, the single rule by which numbers
+// become text, and the arrays of up to four dimensions. The text and number functions join
+// this header as they are built.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
 namespace corvid {
 
@@ -165,5 +168,144 @@ bool operator>=(double left, const VarString& right);
 bool operator>=(float left, const VarString& right);
 bool operator>=(int32_t left, const VarString& right);
 // C++20 derives != and the mirrored == from the operators above.
+
+// ---------------------------------------------------------------------------------------
+// VarArray: the array of up to four dimensions behind every array variable of a program,
+// over double, int32, VarString or byte.
+//
+// Element (i0, i1, i2, i3) sits at i0 + i1 × stride1 + i2 × stride2 + i3 × stride3: the
+// first index varies fastest. A size of 0 for dimensions 1 to 3 means the dimension does not
+// exist, and only index 0 is valid there. Small number arrays keep their elements inside the
+// object, so declaring one allocates nothing. Arrays copy by value. An index outside the
+// shape ends the program with code 9; storage that cannot be had ends it with code 7.
+//
+// The access path (ArrayAt) is inline here because it sits in every inner loop of a
+// program; everything that allocates is out of line in src/core/var_array.cpp, built there
+// for the four element types.
+// ---------------------------------------------------------------------------------------
+
+template <typename T>
+concept ArrayElement =
+    std::same_as<T, double> || std::same_as<T, int32_t> || std::same_as<T, VarString> || std::same_as<T, uint8_t>;
+
+// The element types with two capacity policies and number lists.
+template <typename T>
+concept ArrayNumber = std::same_as<T, double> || std::same_as<T, int32_t>;
+
+// Inline slots: 16 doubles; 16 int32 slots of which at most 8 are used; none for strings
+// and bytes, which always live in a block.
+template <typename T>
+inline constexpr int32_t kArrayInlineSlots = 0;
+template <>
+inline constexpr int32_t kArrayInlineSlots<double> = 16;
+template <>
+inline constexpr int32_t kArrayInlineSlots<int32_t> = 16;
+
+template <typename T, int32_t Slots>
+struct ArrayInlineStorage {
+    T slots[Slots];
+};
+template <typename T>
+struct ArrayInlineStorage<T, 0> {};
+
+template <ArrayElement T>
+struct VarArray {
+    T* elements = nullptr;  // null until first dimensioned; the inline slots while small
+    [[no_unique_address]] ArrayInlineStorage<T, kArrayInlineSlots<T>> inlineStorage;
+    int32_t stride1 = 0;  // size0
+    int32_t stride2 = 0;  // size0 × size1
+    int32_t stride3 = 0;  // size0 × size1 × size2 (absent dimensions count as 1)
+    int32_t size0 = 0;
+    int32_t size1 = 0;  // 0: the dimension does not exist
+    int32_t size2 = 0;
+    int32_t size3 = 0;
+    int32_t dimensionCount = 0;
+    int32_t capacity = 0;  // elements the storage holds
+
+    VarArray() = default;
+    VarArray(const VarArray& other);      // a copy of the shape and every element
+    VarArray(VarArray&& other) noexcept;  // takes the storage; other is left undimensioned
+    ~VarArray();
+    VarArray& operator=(const VarArray& other);  // ArrayCopy
+    VarArray& operator=(VarArray&& other) noexcept;
+};
+
+// Ends the program with code 9; kept out of line so the access path stays small.
+[[noreturn]] void RaiseArrayIndexFault();
+
+// True when the index is valid for a dimension of that stored size: below a positive size,
+// or 0 for a dimension that does not exist. A negative size admits no index.
+constexpr bool ArrayIndexFits(int32_t index, int32_t size) { return index >= 0 && index < (size != 0 ? size : 1); }
+
+// Position of element (i0..i3) in the storage; a negative i0 counts once from the end.
+template <ArrayElement T>
+inline ptrdiff_t ArrayPosition(const VarArray<T>& array, int32_t i0, int32_t i1, int32_t i2, int32_t i3) {
+    if (i0 < 0) i0 += array.size0;
+    // size0 is never negative, so one unsigned comparison also rejects an i0 still below 0.
+    if (array.elements == nullptr || static_cast<uint32_t>(i0) >= static_cast<uint32_t>(array.size0) ||
+        !ArrayIndexFits(i1, array.size1) || !ArrayIndexFits(i2, array.size2) || !ArrayIndexFits(i3, array.size3))
+        [[unlikely]] {
+        RaiseArrayIndexFault();
+    }
+    return ptrdiff_t{i0} + ptrdiff_t{i1} * array.stride1 + ptrdiff_t{i2} * array.stride2 +
+           ptrdiff_t{i3} * array.stride3;
+}
+
+// The element at (i0, i1, i2, i3), bounds-checked: ArrayAt(a, i, j) = 3.
+template <ArrayElement T>
+inline T& ArrayAt(VarArray<T>& array, int32_t i0, int32_t i1 = 0, int32_t i2 = 0, int32_t i3 = 0) {
+    return array.elements[ArrayPosition(array, i0, i1, i2, i3)];
+}
+template <ArrayElement T>
+inline const T& ArrayAt(const VarArray<T>& array, int32_t i0, int32_t i1 = 0, int32_t i2 = 0, int32_t i3 = 0) {
+    return array.elements[ArrayPosition(array, i0, i1, i2, i3)];
+}
+
+// The stored size of dimension 0..3; 0 for an absent dimension or any other number.
+template <ArrayElement T>
+constexpr int32_t ArrayBounds(const VarArray<T>& array, int32_t dimension) {
+    switch (dimension) {
+        case 0: return array.size0;
+        case 1: return array.size1;
+        case 2: return array.size2;
+        case 3: return array.size3;
+        default: return 0;
+    }
+}
+
+// Makes the array w0 × w1 × w2 × w3 (0 for dimensions not wanted), every element 0 or empty.
+// Capacity is rounded up (8 numbers, 64 strings or bytes) so that growing one element at a
+// time rarely reallocates; storage that is big enough is reused. w0 <= 0 empties the array.
+template <ArrayElement T>
+void ArrayDim(VarArray<T>& array, int32_t w0, int32_t w1 = 0, int32_t w2 = 0, int32_t w3 = 0);
+// As ArrayDim with capacity exactly the element count, for commands that fill an array of a
+// size known in advance.
+template <ArrayNumber T>
+void ArrayDimExact(VarArray<T>& array, int32_t w0, int32_t w1 = 0, int32_t w2 = 0, int32_t w3 = 0);
+// Gives the array a new shape keeping every element whose indices lie in both shapes (a
+// one-dimensional array becomes column 0 of a two-dimensional one); new elements are 0 or
+// empty. w0 <= 0 empties the array and keeps its storage.
+template <ArrayElement T>
+void ArrayRedim(VarArray<T>& array, int32_t w0, int32_t w1 = 0, int32_t w2 = 0, int32_t w3 = 0);
+// Dimensions the target like the source and copies every element.
+template <ArrayElement T>
+void ArrayCopy(VarArray<T>& target, const VarArray<T>& source);
+// Makes the array one-dimensional with count elements taken from values in order; count <= 0
+// empties it.
+template <ArrayNumber T>
+void ArraySetList(VarArray<T>& array, int32_t count, const T* values);
+template <ArrayNumber T>
+void ArraySetList(VarArray<T>& array, std::initializer_list<std::type_identity_t<T>> values) {
+    ArraySetList(array, static_cast<int32_t>(values.size()), values.begin());
+}
+// Appends one element holding the text to a one-dimensional string array; an array with a
+// second dimension ends the program with code 8.
+void ArrayPushText(VarArray<VarString>& array, const VarString& text);
+
+// Orders two texts as strcmp does: negative, zero or positive.
+using TextComparison = int (*)(const char* left, const char* right);
+// Sorts the string elements from first to last (both included; last before first sorts
+// nothing) in ascending order, byte-wise or by the comparison given. Not stable.
+void SortTextRange(VarString* first, VarString* last, TextComparison compare = nullptr);
 
 }  // namespace corvid

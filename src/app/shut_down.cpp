@@ -8,6 +8,7 @@
 #include "app/runtime_state.h"
 #include "corvid/app.h"
 #include "corvid/system.h"
+#include "files/file_channels.h"
 #include "files/path_resolver.h"
 #include "gfx2d/opengl_didovodi.h"
 #include "gfx3d/didovodi_3d.h"

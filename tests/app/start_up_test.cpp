@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/probe.h"
 
@@ -31,8 +33,16 @@ TEST(StartUp, SoftwareRendererShowsTheProgramsDriverAdviceOnce) {
     XDisplay display;
     const unsigned long advice = display.FindWindow("No OpenGL Hardware Drivers");
     ASSERT_NE(advice, 0u) << "the advice is shown while the window is being made";
-    display.FocusWindow(advice);
-    display.PressKeys({"Return"});  // its one button
+    // Its one button answers Return once the box has the focus; the box may still be
+    // settling when it is first found, so answer until it is gone.
+    for (int attempt = 0; attempt < 50 && !display.IsMapped(advice); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int attempt = 0; attempt < 50 && display.IsMapped(advice); ++attempt) {
+        display.FocusWindow(advice);
+        display.PressKeys({"Return"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     const unsigned long window = ProbeWindow(probe, display);
     ASSERT_NE(window, 0u);
     display.PressKeys({"Escape"});

@@ -50,8 +50,13 @@ KeyCode CodeOf(Display* display, const std::string& keysymName) {
 
 }  // namespace
 
+// Windows of other processes come and go while a test looks at them; a request about a
+// window that is already gone must not end the test process.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {
     if (display_ == nullptr) throw std::runtime_error("no X display (run the tests under Xvfb)");
+    XSetErrorHandler(IgnoreXErrors);
 }
 
 XDisplay::~XDisplay() {
