@@ -1,7 +1,7 @@
 // Corvid files: the eight numbered file channels with their typed transfers, and the line
-// file, a text file read and written by line number. Names opened for reading are looked
-// up beside the program first and then in the pack appended to it, so packed and loose data
-// read alike.
+// file, a text file read and written by line number; the file system and the desktop's open
+// and save dialogs; INI settings files. Names opened for reading are looked up beside the
+// program first and then in the pack appended to it, so packed and loose data read alike.
 #pragma once
 
 #include <cstdint>
@@ -86,5 +86,50 @@ void ReadLineFileText(const VarString& path, double line, VarString& text);
 // The line read as a number ("NO_DATA" and "NO_FILE" read as 0).
 void ReadLineFileNumber(const VarString& path, double line, double& number);
 void ReadLineFileInteger(const VarString& path, double line, int32_t& number);
+
+// ---------------------------------------------------------------------------------------
+// The file system. Names may use "\" or "/"; the pack is not searched. Results are 1/0;
+// CopyFileTo and ChangeCurrentFolder also leave error 0, or 3 on failure. None is fatal.
+// ---------------------------------------------------------------------------------------
+
+// 1 when the file opens for reading (a folder does not), or names a memory file this process
+// holds.
+int32_t FileExists(const VarString& name);
+int32_t IsDirectory(const VarString& path);
+// Removes a file (or a link), never a folder.
+int32_t RemoveFile(const VarString& name);
+int32_t MakeDirectory(const VarString& path);
+// Copies a file (or a memory file) in blocks of 4096 bytes. The copy replaces the destination
+// only once it is complete: on any failure (error 3) the destination is as it was before.
+void CopyFileTo(const VarString& source, const VarString& destination);
+// The current folder with "/" between names and at the end ("/" alone for the root); empty
+// when the current folder no longer exists.
+VarString ReadCurrentFolder();
+int32_t ChangeCurrentFolder(const VarString& path);
+// Fills the array with the current folder's entries: every folder, "." and ".." included,
+// then the files matching the pattern ("*" any run, "?" one character but ".", case
+// ignored; "*.*" everything), each group sorted ignoring case. Returns files + 65536 × folders.
+double ListDirectory(const VarString& pattern, VarArray<VarString>& names);
+// Lets the user pick a file with the desktop's chooser: an open dialog for a non-zero flag,
+// else a save dialog that asks before overwriting. The filter is "Description|*.A;*.B|...".
+// The window is hidden meanwhile and restored after; the chosen path, or "NO_FILE" when the
+// user cancelled or no chooser (zenity, kdialog) is installed.
+VarString ShowFileDialog(int32_t open, const VarString& filter);
+
+// ---------------------------------------------------------------------------------------
+// INI files: one current file of [section] headers and key=value lines, held in memory.
+// Changes are written back when another file or the empty name is selected, and at the end
+// of the process. No error codes are set.
+// ---------------------------------------------------------------------------------------
+
+// Writes back the current file when it was changed, then loads the named one (found like
+// every data file; a missing file opens empty and is created when written back). The empty
+// name closes the current file.
+void IniSelectFile(const VarString& name);
+// The value of the key in the section, both matched ignoring case; the default when absent.
+VarString IniReadValue(const VarString& section, const VarString& key, const VarString& defaultValue);
+// Sets the key's value, adding key and section as needed. An empty value removes the key, an
+// empty key the whole section.
+void IniWriteValue(const VarString& section, const VarString& key, const VarString& value);
 
 }  // namespace corvid

@@ -1,7 +1,8 @@
 // file-probe: a program built on the runtime for the file tests that need a whole process:
-// a fatal read, the line file written back at process end, and data read from the pack
-// appended to the program itself. CORVID_FILE_PROBE_SCENARIO chooses what it does and
-// CORVID_FILE_PROBE_PATH names its file; it reports on standard output, one line per fact.
+// a fatal read, the line file and the INI file written back at process end, and data read
+// from the pack appended to the program itself. CORVID_FILE_PROBE_SCENARIO chooses what it
+// does and CORVID_FILE_PROBE_PATH names its file; it reports on standard output, one line per
+// fact.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,6 +55,13 @@ void ReportFirstLine(const char* name) {
     CloseChannel(1);
 }
 
+// Leaves a changed INI file behind for the end of the process to write back.
+void ChangeIniFile(const std::string& path) {
+    IniSelectFile(VarString(path.c_str()));
+    Report("level was " + Text(IniReadValue("Game", "level", "?")));
+    IniWriteValue("Game", "level", "2");
+}
+
 void ReadPackedData() {
     ReportFirstLine("GFX/Tiles.PNG");
     ReportFirstLine("greeting.txt");
@@ -84,5 +92,6 @@ void MainRoutine() {
     if (scenario == "read-past-end") ReadPastTheEnd(path);
     if (scenario == "line-file") ChangeLineFile(path);
     if (scenario == "packed") ReadPackedData();
+    if (scenario == "ini") ChangeIniFile(path);
     Report("done");
 }
