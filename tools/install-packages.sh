@@ -2,15 +2,19 @@
 # Installs the Debian packages Corvid needs that this machine does not have yet.
 #   tools/install-packages.sh build   what building needs
 #   tools/install-packages.sh test    building plus running the tests (Xvfb, dialogs, fuzzing)
+#   tools/install-packages.sh bench   building plus the peers the benchmarks measure against
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
                 zlib1g-dev liblzo2-dev libgtest-dev libgl-dev libx11-dev libxtst-dev)
-test_packages=(xvfb xauth zenity clang libclang-rt-14-dev)
+test_packages=(xvfb xauth zenity clang libclang-rt-14-dev x11-xkb-utils)
+bench_packages=(libboost-graph-dev)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "test" ]]; then
   wanted+=("${test_packages[@]}")
+elif [[ "${1:-build}" == "bench" ]]; then
+  wanted+=("${bench_packages[@]}")
 fi
 
 missing=()

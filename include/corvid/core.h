@@ -1,6 +1,6 @@
 // Corvid core values: the text type every command speaks, the single rule by which numbers
-// become text, and the arrays of up to four dimensions. The text and number functions join
-// this header as they are built.
+// become text, the arrays of up to four dimensions, and the library of text and number
+// functions (with text encryption, the random generator and the program's data list).
 #pragma once
 
 #include <concepts>
@@ -307,5 +307,136 @@ using TextComparison = int (*)(const char* left, const char* right);
 // Sorts the string elements from first to last (both included; last before first sorts
 // nothing) in ascending order, byte-wise or by the comparison given. Not stable.
 void SortTextRange(VarString* first, VarString* last, TextComparison compare = nullptr);
+
+// ---------------------------------------------------------------------------------------
+// Text functions. Text is bytes; positions are 0-based byte offsets; case folds ASCII
+// letters only.
+// ---------------------------------------------------------------------------------------
+
+// Up to count bytes from start; a negative count takes the rest. Empty when start is
+// negative or past the end, or count is 0.
+VarString TextMid(const VarString& text, int32_t start, int32_t count);
+VarString TextUpper(const VarString& text);
+VarString TextLower(const VarString& text);
+// Removes the leading (or trailing) bytes that occur in the set; an empty set removes nothing.
+VarString TextTrimLeft(const VarString& text, const VarString& set);
+VarString TextTrimRight(const VarString& text, const VarString& set);
+// Offset of the first occurrence of the pattern at or after start, or -1 (also for an empty
+// pattern or a start at or past the end). A negative start searches from the beginning.
+int32_t TextFind(const VarString& text, const VarString& pattern, int32_t start);
+// Every occurrence of find, left to right, replaced; the replacement is never searched
+// again. An empty find leaves the text as it is.
+VarString TextReplace(const VarString& text, const VarString& find, const VarString& replacement);
+// A one-byte text holding the low byte of the code; code 0 gives one NUL byte.
+VarString TextChar(int32_t code);
+// The first byte as 0..255; 0 for empty text.
+int32_t TextCode(const VarString& text);
+// The value in fixed point, printf's "%W.Df" with W and D the width and decimals truncated
+// toward zero, never cut short however long. A negative width pads on the right; negative
+// decimals mean the default of 6.
+VarString FormatNumber(double width, double decimals, double value);
+int32_t NumberTextLength(double value);  // length of NumberText(value)
+int32_t IntTextLength(int32_t value);    // length of the decimal text
+// Letters and digits kept, a blank as "+", every other byte as "%" and two lower-case
+// hexadecimal digits.
+VarString EncodeUrlText(const VarString& text);
+// "+" becomes a blank, "%" and two hexadecimal digits (either case) the byte they give; a
+// "%" without two such digits is dropped together with the byte after it.
+VarString DecodeUrlText(const VarString& text);
+// Two hexadecimal digits per byte, high nibble first; count <= 0 gives empty text.
+VarString HexEncode(const void* bytes, int32_t count, int32_t upperCase);
+// The text, zero-padded to whole 8-byte blocks, encrypted block by block with Blowfish under
+// the key, as lower-case hexadecimal (16 digits a block). Keys use at most their first 72
+// bytes; an empty key works as the one-byte key NUL. This hides text from casual reading;
+// it is no protection against a determined reader (equal blocks give equal ciphertext and
+// nothing detects tampering).
+VarString EncryptText(const VarString& key, const VarString& text);
+// Reverses EncryptText: the hexadecimal text read as bytes (digits are not checked), whole
+// 8-byte blocks decrypted (a shorter rest is dropped), the result cut at the first NUL.
+VarString DecryptText(const VarString& key, const VarString& hexText);
+// Splits the text at every byte that occurs in the delimiter set (NUL-terminated; null or
+// empty: no delimiters) into the array, emptied first, and returns the number of pieces.
+// With skipEmpty 0 a leading delimiter or two in a row give empty pieces, but a trailing one
+// gives no empty last piece; otherwise runs of delimiters count as one and no piece is empty.
+int32_t SplitText(const VarString& text, VarArray<VarString>& pieces, const char* delimiters, int32_t skipEmpty);
+
+// ---------------------------------------------------------------------------------------
+// Number functions. Angles are degrees; domain errors give the maths library's NaN or
+// infinity except where a value is fixed below.
+// ---------------------------------------------------------------------------------------
+
+double SinDeg(double degrees);
+double CosDeg(double degrees);
+double TanDeg(double degrees);
+double ArcTan2Deg(double y, double x);
+double ArcSinDeg(double x);  // 90 for x >= 1, -90 for x <= -1
+double ArcCosDeg(double x);  // 0 for x >= 1, 180 for x <= -1
+double SquareRoot(double value);
+double AbsNumber(double value);
+int32_t AbsInt(int32_t value);  // -2147483648 stays as it is
+double Power(double base, double exponent);
+// The remainder with the sign of a; 0 when b is 0 (and for -2147483648 by -1).
+int32_t IntMod(int32_t a, int32_t b);
+double NumberMod(double x, double y);  // fmod; 0 when y is 0
+double MinNumber(double a, double b);
+double MaxNumber(double a, double b);
+int32_t MinInt(int32_t a, int32_t b);
+int32_t MaxInt(int32_t a, int32_t b);
+// Starts the random generator (ISAAC) afresh from the seed; start-up seeds it once.
+void SeedRandom(int32_t seed);
+// A random number from 0 to n inclusive; 0 for n <= 0, which leaves the generator alone.
+int32_t RandomInt(int32_t n);
+// 1 when the two boxes share at least one pixel. A box covers x to x + w - 1 for a positive
+// width, x + w + 1 to x for a negative one, and just x for 0; likewise on y.
+int32_t BoxesOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2, int32_t h2);
+
+// ---------------------------------------------------------------------------------------
+// The data list: a program's constant data, read item by item.
+//
+// A program keeps its data in a table of items and a DataList over it, and makes that list
+// current with RestoreData; it may keep several lists and switch between them. The list
+// must outlive its reading, so make both static:
+//
+//     const DataItem kLevelData[] = {"Castle", 12, 0.5, "Cave", 30, 0.75};
+//     DataList levelData(kLevelData);
+//     ...
+//     RestoreData(levelData);
+//     VarString name = ReadDataText();
+//     int32_t enemies = ReadDataInt();
+//
+// Reading with no current list, or past its end, ends the program with code 20.
+// ---------------------------------------------------------------------------------------
+
+// One item: a number, or a text when text is not null.
+struct DataItem {
+    double value = 0;
+    const char* text = nullptr;
+
+    constexpr DataItem(int32_t number) : value(number) {}  // NOLINT: tables are written as plain values
+    constexpr DataItem(double number) : value(number) {}   // NOLINT
+    constexpr DataItem(const char* item) : text(item != nullptr ? item : "") {}  // NOLINT
+};
+
+// A data list: its items, their count and the read position.
+struct DataList {
+    const DataItem* items = nullptr;
+    int32_t count = 0;
+    int32_t position = 0;
+
+    constexpr DataList() = default;
+    constexpr DataList(const DataItem* first, int32_t itemCount) : items(first), count(itemCount) {}
+    template <size_t N>
+    constexpr DataList(const DataItem (&table)[N]) : items(table), count(static_cast<int32_t>(N)) {}  // NOLINT
+};
+
+// Makes the list current and moves its read position to the first item.
+void RestoreData(DataList& list);
+// The current item as text (a number through NumberText); advances.
+VarString ReadDataText();
+// The current item as a number (a text read with atof); advances.
+double ReadDataNumber();
+// The current item as an int32 (a text read with atoi, a number truncated toward zero and
+// held to the int32 range); advances.
+int32_t ReadDataInt();
 
 }  // namespace corvid

@@ -78,10 +78,7 @@ void CallWindowMessageHook() {
 }
 
 void PollKeyboardForNewFrame() {
-    if (InputDevices* input = Input()) {
-        input->PollKeyboard();
-        input->newFrame = true;
-    }
+    if (InputDevices* input = Input()) input->PollForNewFrame();
 }
 
 void PresentFrame() {

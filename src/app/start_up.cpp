@@ -101,7 +101,7 @@ int32_t StartRuntime(int32_t showMode, const VarString& projectName) {
     state.windowTitle = projectName;
 
     // Seeded with how long window creation took: the clock's origin is still start-up.
-    std::srand(static_cast<unsigned>(static_cast<uint32_t>(static_cast<int64_t>(ReadTimerMs()))));
+    SeedRandom(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(ReadTimerMs()))));
 
     CreateNetObject();
     CreateSceneObject(screen);
@@ -145,6 +145,7 @@ int32_t StartRuntime(int32_t showMode, const VarString& projectName) {
     state.currentFrameStart = state.previousFrameStart = state.startUpTime = ReadTimerMs();
 
     if (showMode == 0) screen.HideScreen();
+    Input()->ApplyStartUpMouseMode(settings.useDirectMouse != 0);
 
     WriteRunLog("Init Finalized");
     return 0;

@@ -44,7 +44,14 @@ void HandleWindowEvent(const platform::Event& event) {
         case platform::EventKind::CloseRequested: TerminateProgram();
         case platform::EventKind::KeyDown:
         case platform::EventKind::KeyUp:
+        case platform::EventKind::TextInput:
             if (InputDevices* input = Input()) input->OnKeyEvent(event);
+            break;
+        case platform::EventKind::MouseMotion:
+        case platform::EventKind::MouseButtonDown:
+        case platform::EventKind::MouseButtonUp:
+        case platform::EventKind::MouseWheel:
+            if (InputDevices* input = Input()) input->OnMouseEvent(event);
             break;
         default: break;
     }

@@ -58,6 +58,53 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string Utf8ToWindows1252(std::string_view text, char unmappable) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        size_t extra = 4;  // a byte no sequence starts with
+        char32_t c = lead;
+        if (lead < 0x80) {
+            extra = 0;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            c = lead & 0x07;
+        }
+        bool valid = extra < 4 && i + extra < text.size();
+        for (size_t k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<uint8_t>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // An over-long form hides a character behind a longer sequence: not UTF-8.
+        if (valid && extra > 0) valid = c >= (extra == 1 ? 0x80u : extra == 2 ? 0x800u : 0x10000u);
+        if (!valid) {
+            out += unmappable;
+            ++i;
+            continue;
+        }
+        i += extra + 1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char mapped = unmappable;
+        for (int k = 0; k < 32; ++k) {
+            if (kHighControls[k] != 0 && kHighControls[k] == c) mapped = static_cast<char>(0x80 + k);
+        }
+        out += mapped;
+    }
+    return out;
+}
+
 std::string DisplayText(std::string_view text) {
     return IsValidUtf8(text) ? std::string(text) : Windows1252ToUtf8(text);
 }

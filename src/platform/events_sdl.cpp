@@ -41,6 +41,8 @@ Event Translate(const SDL_Event& sdl) {
         case SDL_MOUSEWHEEL:
             event.kind = EventKind::MouseWheel;
             event.wheel = sdl.wheel.y > 0 ? 1 : (sdl.wheel.y < 0 ? -1 : 0);
+            // "Natural" scrolling reports the wheel turned the other way round.
+            if (sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) event.wheel = -event.wheel;
             break;
         case SDL_TEXTINPUT:
             event.kind = EventKind::TextInput;
@@ -63,9 +65,17 @@ bool NextEvent(Event& event) {
     return true;
 }
 
-bool NextKeyEvent(Event& event) {
+// Typed text follows the key press that made it, so both are taken in one range.
+bool NextKeyboardEvent(Event& event) {
     SDL_Event sdl;
-    if (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) != 1) return false;
+    if (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) != 1) return false;
+    event = Translate(sdl);
+    return true;
+}
+
+bool NextMouseEvent(Event& event) {
+    SDL_Event sdl;
+    if (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) != 1) return false;
     event = Translate(sdl);
     return true;
 }

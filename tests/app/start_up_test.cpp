@@ -54,8 +54,13 @@ TEST(FrameLoop, CallsTheWindowMessageHookForPumpedEvents) {
     ScratchFolder temp;
     ChildProgram probe = StartProbe(temp, "hook");
     XDisplay display;
-    ASSERT_NE(ProbeWindow(probe, display), 0u);
-    display.PressKeys({"space"});
+    const unsigned long window = ProbeWindow(probe, display);
+    ASSERT_NE(window, 0u);
+    // Pointer motion over the window: key events are taken by the keyboard poll itself.
+    int x = 0, y = 0;
+    display.WindowOrigin(window, x, y);
+    display.MovePointerTo(x + 10, y + 10);
+    display.MovePointerTo(x + 20, y + 20);
     EXPECT_TRUE(probe.WaitForLine("hook called"));
     EXPECT_EQ(probe.WaitForExit(), 0);
 }

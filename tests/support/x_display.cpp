@@ -109,6 +109,51 @@ void XDisplay::PressKeys(const std::vector<std::string>& keysymNames) {
     for (auto name = keysymNames.rbegin(); name != keysymNames.rend(); ++name) KeyUp(*name);
 }
 
+void XDisplay::MovePointerTo(int screenX, int screenY) {
+    Display* display = AsDisplay(display_);
+    XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+    XSync(display, False);
+}
+
+void XDisplay::MovePointerBy(int dx, int dy) {
+    Display* display = AsDisplay(display_);
+    XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
+    XSync(display, False);
+}
+
+void XDisplay::ButtonDown(unsigned int button) {
+    Display* display = AsDisplay(display_);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XDisplay::ButtonUp(unsigned int button) {
+    Display* display = AsDisplay(display_);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XDisplay::Click(unsigned int button) {
+    ButtonDown(button);
+    ButtonUp(button);
+}
+
+void XDisplay::PointerPositionIn(unsigned long window, int& x, int& y) {
+    Display* display = AsDisplay(display_);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
+    x = y = 0;
+    XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+}
+
+void XDisplay::WindowOrigin(unsigned long window, int& x, int& y) {
+    Display* display = AsDisplay(display_);
+    Window child = 0;
+    x = y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+}
+
 void XDisplay::FocusWindow(unsigned long window) {
     Display* display = AsDisplay(display_);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);

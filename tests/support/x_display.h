@@ -30,6 +30,19 @@ public:
     void KeyDown(const std::string& keysymName);
     void KeyUp(const std::string& keysymName);
 
+    // The pointer, through XTest as a real mouse would move it: to a screen position, or
+    // by a distance (which also moves it while a window holds it in relative mode).
+    void MovePointerTo(int screenX, int screenY);
+    void MovePointerBy(int dx, int dy);
+    // Mouse buttons by X number: 1 left, 2 middle, 3 right, 4 and 5 the wheel up and down.
+    void ButtonDown(unsigned int button);
+    void ButtonUp(unsigned int button);
+    void Click(unsigned int button);
+    // Where the pointer is, relative to the window's top-left corner.
+    void PointerPositionIn(unsigned long window, int& x, int& y);
+    // Where the window's top-left corner is on the screen.
+    void WindowOrigin(unsigned long window, int& x, int& y);
+
     void FocusWindow(unsigned long window);
     // Moves the keyboard focus to a window of the test's own, away from every other.
     void FocusElsewhere();

@@ -1,0 +1,106 @@
+// The program's data list: items read in order as text, numbers or integers, lists switched
+// and restarted, and reading past the end (or with no list) ending the program with code 20.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "corvid/app.h"
+#include "corvid/core.h"
+#include "support/child_program.h"
+#include "support/scratch_folder.h"
+
+namespace corvid::testing {
+namespace {
+
+const DataItem kLevels[] = {"Castle", 12, 0.75, "  42.9 knights", -3.99, 1e12, "", "x"};
+
+TEST(DataList, ItemsAreReadInOrderAndConvertedAsAsked) {
+    DataList levels(kLevels);
+    RestoreData(levels);
+    EXPECT_STREQ(ReadDataText().c_str(), "Castle");
+    EXPECT_STREQ(ReadDataText().c_str(), "12");
+    EXPECT_STREQ(ReadDataText().c_str(), "0.75");
+    EXPECT_STREQ(ReadDataText().c_str(), "  42.9 knights");
+    EXPECT_EQ(levels.position, 4);
+
+    RestoreData(levels);
+    EXPECT_EQ(ReadDataNumber(), 0) << "a text without a number reads as 0";
+    EXPECT_EQ(ReadDataNumber(), 12);
+    EXPECT_EQ(ReadDataNumber(), 0.75);
+    EXPECT_EQ(ReadDataNumber(), 42.9);
+    EXPECT_EQ(ReadDataNumber(), -3.99);
+
+    RestoreData(levels);
+    const std::vector<int32_t> expected = {0, 12, 0, 42, -3, std::numeric_limits<int32_t>::max(), 0, 0};
+    for (int32_t value : expected) EXPECT_EQ(ReadDataInt(), value);
+    EXPECT_EQ(levels.position, levels.count);
+}
+
+TEST(DataList, EachListKeepsItsOwnPosition) {
+    static const DataItem names[] = {"ann", "bob"};
+    static const DataItem ages[] = {31, 42};
+    DataList nameList(names);
+    DataList ageList(ages);
+    RestoreData(nameList);
+    EXPECT_STREQ(ReadDataText().c_str(), "ann");
+    RestoreData(ageList);
+    EXPECT_EQ(ReadDataInt(), 31);
+    EXPECT_EQ(nameList.position, 1);
+    RestoreData(nameList);
+    EXPECT_STREQ(ReadDataText().c_str(), "ann") << "restoring starts the list again";
+}
+
+// Runs the reads in a child process with debug mode on and returns the run log's lines.
+std::vector<std::string> RunLogAfterFatalRead(const std::function<void()>& reads) {
+    ScratchFolder temp;
+    const char* savedTemp = std::getenv("TMPDIR");
+    const std::string saved = savedTemp != nullptr ? savedTemp : "";
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    Settings().debugMode = 1;
+    SetCurrentLine(3, 8);
+    EXPECT_EXIT(
+        {
+            reads();
+            std::exit(1);  // the reads were meant to end the program with code 0
+        },
+        ::testing::ExitedWithCode(0), "");
+    Settings().debugMode = 0;
+    if (savedTemp != nullptr) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    return RunLogLines(temp.path());
+}
+
+TEST(DataList, ReadingPastTheEndOrWithoutAListEndsTheProgramOutOfData) {
+    const std::vector<std::string> endRecord = {"-End On Line", "20", "7", "8", "3"};
+    static const DataItem one[] = {5};
+    const std::vector<std::function<void()>> roads = {
+        [] {
+            static DataList list(one);
+            RestoreData(list);
+            ReadDataInt();
+            ReadDataInt();
+        },
+        [] {
+            static DataList list(one);
+            RestoreData(list);
+            ReadDataNumber();
+            ReadDataText();
+        },
+        [] {
+            static DataList empty;
+            RestoreData(empty);
+            ReadDataNumber();
+        },
+    };
+    for (const auto& road : roads) EXPECT_EQ(RunLogAfterFatalRead(road), endRecord);
+}
+
+}  // namespace
+}  // namespace corvid::testing
