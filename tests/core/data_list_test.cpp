@@ -11,6 +11,7 @@
 #include "corvid/app.h"
 #include "corvid/core.h"
 #include "support/child_program.h"
+#include "support/fatal_end.h"
 #include "support/scratch_folder.h"
 
 namespace corvid::testing {
@@ -54,27 +55,9 @@ TEST(DataList, EachListKeepsItsOwnPosition) {
     EXPECT_STREQ(ReadDataText().c_str(), "ann") << "restoring starts the list again";
 }
 
-// Runs the reads in a child process with debug mode on and returns the run log's lines.
-std::vector<std::string> RunLogAfterFatalRead(const std::function<void()>& reads) {
-    ScratchFolder temp;
-    const char* savedTemp = std::getenv("TMPDIR");
-    const std::string saved = savedTemp != nullptr ? savedTemp : "";
-    setenv("TMPDIR", temp.path().c_str(), 1);
-    Settings().debugMode = 1;
-    SetCurrentLine(3, 8);
-    EXPECT_EXIT(
-        {
-            reads();
-            std::exit(1);  // the reads were meant to end the program with code 0
-        },
-        ::testing::ExitedWithCode(0), "");
-    Settings().debugMode = 0;
-    if (savedTemp != nullptr) {
-        setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
-    return RunLogLines(temp.path());
+// The run log after the statement ended the program (line 8 of module 3).
+std::vector<std::string> RunLogAfterFatalRead(const std::function<void()>& statement) {
+    return RunLogAfterFatalEnd(statement, 3, 8);
 }
 
 TEST(DataList, ReadingPastTheEndOrWithoutAListEndsTheProgramOutOfData) {

@@ -19,6 +19,7 @@
 #include "corvid/app.h"
 #include "corvid/core.h"
 #include "support/child_program.h"
+#include "support/fatal_end.h"
 #include "support/scratch_folder.h"
 
 namespace corvid::testing {
@@ -430,28 +431,9 @@ TEST(SortTextRange, SortedInputNeedsLittleStack) {
 // Fatal cases.
 // ---------------------------------------------------------------------------------------
 
-// The end record a fatal error leaves in the run log, when the statement runs in a child
-// process in debug mode at line 12 of module 1.
+// The run log after the statement ended the program (line 12 of module 1).
 std::vector<std::string> EndRecordOf(const std::function<void()>& statement) {
-    ScratchFolder temp;
-    const char* savedTemp = std::getenv("TMPDIR");
-    const std::string saved = savedTemp != nullptr ? savedTemp : "";
-    setenv("TMPDIR", temp.path().c_str(), 1);
-    Settings().debugMode = 1;
-    SetCurrentLine(1, 12);
-    EXPECT_EXIT(
-        {
-            statement();
-            std::exit(1);  // the statement was meant to end the program with code 0
-        },
-        ::testing::ExitedWithCode(0), "");
-    Settings().debugMode = 0;
-    if (savedTemp != nullptr) {
-        setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
-    return RunLogLines(temp.path());
+    return RunLogAfterFatalEnd(statement, 1, 12);
 }
 
 std::vector<std::string> EndRecord(const char* code) { return {"-End On Line", code, "11", "12", "1"}; }
