@@ -3,6 +3,8 @@
 // program this runtime starts gets a fresh start.
 #include "platform/dialog_program.h"
 
+#include "platform/child_spawn.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,71 +18,9 @@
 namespace corvid::platform {
 namespace {
 
-constexpr int kFirstPrivateDescriptor = 3;
 // A dialog answers with one path; anything beyond this is read and dropped, so a program
 // that floods its output cannot exhaust memory.
 constexpr size_t kMaxKeptOutput = 1 << 20;
-
-std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
-
-// This process's environment with the given entries replacing any of the same name.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        bool replaced = false;
-        for (const std::string& override : overrides) replaced = replaced || VariableName(override) == VariableName(text);
-        if (!replaced) entries.emplace_back(text);
-    }
-    entries.insert(entries.end(), overrides.begin(), overrides.end());
-    return entries;
-}
-
-std::vector<char*> PointerList(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (std::string& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Owns the spawn attributes and file actions so every return path destroys them.
-class CapturingSpawn {
-public:
-    explicit CapturingSpawn(int outputDescriptor) {
-        if (posix_spawnattr_init(&attributes_) != 0) return;
-        attributesReady_ = true;
-        if (posix_spawn_file_actions_init(&actions_) != 0) return;
-        actionsReady_ = true;
-        sigset_t none;
-        sigset_t all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        // Standard output goes into the pipe; every other private descriptor stays here.
-        ready_ = posix_spawn_file_actions_adddup2(&actions_, outputDescriptor, STDOUT_FILENO) == 0 &&
-                 posix_spawn_file_actions_addclosefrom_np(&actions_, kFirstPrivateDescriptor) == 0 &&
-                 posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-                 posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-                 posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
-    }
-    ~CapturingSpawn() {
-        if (actionsReady_) posix_spawn_file_actions_destroy(&actions_);
-        if (attributesReady_) posix_spawnattr_destroy(&attributes_);
-    }
-    CapturingSpawn(const CapturingSpawn&) = delete;
-    CapturingSpawn& operator=(const CapturingSpawn&) = delete;
-
-    bool ready() const { return ready_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
-private:
-    posix_spawnattr_t attributes_{};
-    posix_spawn_file_actions_t actions_{};
-    bool attributesReady_ = false;
-    bool actionsReady_ = false;
-    bool ready_ = false;
-};
 
 void ReadToEnd(int descriptor, std::string& output) {
     char buffer[4096];
@@ -117,13 +57,13 @@ DialogProgramResult RunDialogProgram(const std::vector<std::string>& arguments,
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
     std::vector<std::string> argumentTexts = arguments;
     std::vector<char*> argumentPointers = PointerList(argumentTexts);
-    std::vector<std::string> environmentTexts = ChildEnvironment(environment);
+    std::vector<std::string> environmentTexts = EnvironmentWith(environment);
     std::vector<char*> environmentPointers = PointerList(environmentTexts);
 
     pid_t child = -1;
     int spawnResult = -1;
     {
-        CapturingSpawn spawn(pipeEnds[1]);
+        SpawnSettings spawn(pipeEnds[1]);
         // glibc reports a failed exec (no such program, not executable) as the result here.
         if (spawn.ready()) {
             spawnResult = posix_spawnp(&child, argumentPointers.front(), spawn.actions(), spawn.attributes(),

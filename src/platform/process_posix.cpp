@@ -2,6 +2,8 @@
 // for documents, and dlopen/dlsym/dlclose.
 #include "platform/process.h"
 
+#include "platform/child_spawn.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,7 +19,6 @@ namespace corvid::platform {
 namespace {
 
 constexpr std::string_view kShowModeVariable = "CORVID_SHOW_MODE";
-constexpr int kFirstPrivateDescriptor = 3;
 
 // Children nobody waits for; each is reaped once it has ended.
 std::vector<pid_t>& ReleasedChildren() {
@@ -39,68 +40,8 @@ bool IsCommandSpace(char c) { return c == ' ' || c == '\t'; }
 
 // This process's environment with the show mode replaced by the one asked for.
 std::vector<std::string> ChildEnvironment(bool shown) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        std::string_view text(*entry);
-        if (text.size() > kShowModeVariable.size() && text.starts_with(kShowModeVariable) &&
-            text[kShowModeVariable.size()] == '=') {
-            continue;
-        }
-        entries.emplace_back(text);
-    }
-    entries.push_back(std::string(kShowModeVariable) + (shown ? "=1" : "=0"));
-    return entries;
+    return EnvironmentWith({std::string(kShowModeVariable) + (shown ? "=1" : "=0")});
 }
-
-std::vector<char*> PointerList(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (std::string& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Owns the spawn attributes and file actions so every return path destroys them.
-class SpawnSettings {
-public:
-    SpawnSettings() {
-        ready_ = posix_spawnattr_init(&attributes_) == 0;
-        if (!ready_) return;
-        actionsReady_ = posix_spawn_file_actions_init(&actions_) == 0;
-        if (!actionsReady_) {
-            ready_ = false;
-            return;
-        }
-        // Only standard input, output and error go to the child: sockets, the run log and
-        // any other file this process holds open stay private to it.
-        ready_ = posix_spawn_file_actions_addclosefrom_np(&actions_, kFirstPrivateDescriptor) == 0;
-        // A fresh start: no blocked signals, and no signal left ignored (the runtime may
-        // ignore SIGPIPE for its sockets; the child must not inherit that).
-        sigset_t none;
-        sigset_t all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        ready_ = ready_ && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-                 posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-                 posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
-    }
-    ~SpawnSettings() {
-        if (actionsReady_) posix_spawn_file_actions_destroy(&actions_);
-        posix_spawnattr_destroy(&attributes_);
-    }
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-    bool ready() const { return ready_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
-private:
-    posix_spawnattr_t attributes_{};
-    posix_spawn_file_actions_t actions_{};
-    bool ready_ = false;
-    bool actionsReady_ = false;
-};
 
 }  // namespace
 
