@@ -278,6 +278,12 @@ void OpenGLDidovodi::Setup2DProjection(int32_t x, int32_t y, int32_t width, int3
     }
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+    unit0Texture_ = 0;
+    unit0Enabled_ = 0;
+    unit1Enabled_ = gl.glActiveTextureARB != nullptr ? 0 : -1;
+    boundPrimarySlot = -1;
+    boundSecondarySlot = -1;
+    bindAlternate = 0;
     glDisable(GL_BLEND);
     currentAlpha = 1.0f;
     glColor4f(1, 1, 1, 1);
@@ -297,6 +303,7 @@ void OpenGLDidovodi::EmptySprite(int slot) {
         if (sprite.texture != 0) glDeleteTextures(1, &sprite.texture);
         if (sprite.alternateTexture != 0) glDeleteTextures(1, &sprite.alternateTexture);
     }
+    if (sprite.texture != 0 || sprite.alternateTexture != 0) ForgetTextureState();
     sprite.texture = 0;
     sprite.alternateTexture = 0;
     collisionMasks_[static_cast<size_t>(slot)].reset();
@@ -316,7 +323,10 @@ void OpenGLDidovodi::DeleteBackground(int slot) {
     BackgroundSlot& background = backgrounds_[static_cast<size_t>(slot)];
     for (auto& row : background.tiles) {
         for (BackgroundTile& tile : row) {
-            if (tile.texture != 0 && glReady_ != 0) glDeleteTextures(1, &tile.texture);
+            if (tile.texture != 0 && glReady_ != 0) {
+                glDeleteTextures(1, &tile.texture);
+                ForgetTextureState();
+            }
             tile = BackgroundTile{};
         }
     }

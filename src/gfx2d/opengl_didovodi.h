@@ -70,6 +70,23 @@ public:
     // Deletes a slot's textures (while GL is ready) and marks it empty.
     void EmptySprite(int slot);
     void DeleteBackground(int slot);
+    // The slot's collision mask (one alpha byte per texel, rows in texture order), null
+    // until a collision test makes it; dropped whenever the slot's pixels change.
+    std::unique_ptr<uint8_t[]>& CollisionMask(int slot) { return collisionMasks_[static_cast<size_t>(slot)]; }
+
+    // Binds the primary slot's texture (and, with multitexturing, the secondary's) with
+    // texturing on and repeating wrap modes; a negative primary switches texturing off. The
+    // alternate flag picks each slot's mipmapped alternate texture.
+    void BindSlots(int32_t primary, int32_t secondary, bool alternate);
+    // Sets the filters (from the smoothing flag) and wrap mode of the texture bound on unit
+    // 0 right before a sprite draws. Settings already in place are not sent again: redundant
+    // texture state costs the software renderer much of its throughput.
+    void PrepareBoundTexture(int32_t wrapMode);
+    // Texturing off on both units, for untextured drawing.
+    void DisableTexturing();
+    // Forgets what is known of GL's texture state. Code that binds textures or changes
+    // their parameters without BindSlots calls this afterwards.
+    void ForgetTextureState();
 
     uint32_t spriteTransparentColour = 0x8000FF;
     uint32_t fontTransparentColour = 0;
@@ -77,6 +94,11 @@ public:
     uint8_t depthClearPending = 1;
     uint8_t smoothFiltering = 1;
     int32_t currentOffscreenTarget = -1;
+    // The current binding: primary and secondary sprite slot (negative = none) and whether
+    // the alternate textures are used.
+    int32_t boundPrimarySlot = -1;
+    int32_t boundSecondarySlot = -1;
+    uint8_t bindAlternate = 0;
 
 private:
     void CheckForSoftwareRenderer();
@@ -87,6 +109,16 @@ private:
     std::vector<BackgroundSlot> backgrounds_;
     std::vector<OffscreenTarget> offscreenTargets_;
     std::vector<std::unique_ptr<uint8_t[]>> collisionMasks_;
+
+    void BindOnUnit0(uint32_t texture);
+
+    // What GL's texture state is known to be; -1 (or an unknown texture) when not known.
+    int64_t unit0Texture_ = -1;
+    int8_t unit0Enabled_ = -1;
+    int8_t unit1Enabled_ = -1;
+    uint32_t preparedTexture_ = 0;
+    int32_t preparedFilter_ = 0;
+    int32_t preparedWrap_ = 0;
 
     uint8_t clearAfterSwap_ = 1;
     uint8_t bgraSupported_ = 0;
