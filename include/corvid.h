@@ -6,4 +6,5 @@
 #include "corvid/files.h"
 #include "corvid/gfx2d.h"
 #include "corvid/input.h"
+#include "corvid/sound.h"
 #include "corvid/system.h"

@@ -25,6 +25,10 @@ void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void QueryScreenSize(double& width, double& height);
 void GetViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 void GetViewport(double& x, double& y, double& width, double& height);
+// Plays a video over the window, scaled to fit and centred, until it ends (with the loop
+// flag: forever) or a key or mouse button goes down. 0, or 3 when the file cannot be found
+// or played.
+int32_t PlayVideoFile(const VarString& fileName, int32_t loop);
 
 // ---------------------------------------------------------------------------------------
 // Sprites: 65536 numbered slots (0-65535; 65504 and up hold the fonts). A slot number
