@@ -1,6 +1,7 @@
 // Corvid window and 2D graphics: the screen mode, frame rate, viewport and clear colour;
 // sprites loaded from BMP, PNG and JPEG pictures, primitives, polygons, collision and tiled
-// backgrounds. Fonts, grabbing and off-screen drawing join this header as they are built.
+// backgrounds; bitmap fonts and text; grabbing the screen and saving pictures; off-screen
+// drawing into sprites.
 //
 // Coordinates are pixels from the top left, y downward. Colours are one integer with red in
 // the low byte, then green, then blue.
@@ -105,6 +106,63 @@ int32_t SpritesCollide(int32_t slot1, int32_t x1, int32_t y1, int32_t slot2, int
 // The same for the current animation frames (the whole picture for a slot without frames).
 int32_t AnimFramesCollide(int32_t slot1, int32_t frame1, int32_t x1, int32_t y1, int32_t slot2, int32_t frame2,
                           int32_t x2, int32_t y2);
+
+// ---------------------------------------------------------------------------------------
+// Fonts: 32 bitmap fonts (0-31), each a picture of 16 glyph columns (8 rows when the
+// picture is wider than tall or square, 16 when taller). Pixels of the font transparent
+// colour are left out. Slot 0 holds the built-in 8 x 8 font, or "smalfont.png" /
+// "smalfont.bmp" when the program ships one; it is current after start-up.
+// ---------------------------------------------------------------------------------------
+
+// Loads a font picture into the slot and makes it current. Error 3 when it cannot be read:
+// the slot then holds the built-in font. A slot outside 0-31 sets error 7 and the picture
+// goes into the current font. An empty name empties the slot.
+void LoadFontFile(const VarString& fileName, int32_t slot);
+// Makes the slot current; a slot outside 0-31 sets error 7 and changes nothing.
+void SelectFont(int32_t slot);
+// Draws the text in the current font and colour with its top-left corner at (x, y); with
+// the proportional flag each glyph takes only its own width. Control characters are drawn
+// as glyphs. 0 for an empty text, otherwise 1.
+int32_t DrawTextAt(const VarString& text, double x, double y, int32_t proportional);
+// The width in pixels the text takes in the current font.
+int32_t GetTextWidth(const VarString& text, int32_t proportional);
+void QueryFontCellSize(int32_t& width, int32_t& height);
+void QueryFontCellSize(double& width, double& height);
+// The lowest font slot holding no usable font, or -1.
+int32_t GetFreeFontSlot();
+
+// ---------------------------------------------------------------------------------------
+// Grabbing and saving pictures.
+// ---------------------------------------------------------------------------------------
+
+// Copies the screen rectangle into the sprite slot (reusing its texture when the size
+// fits). Where the screen has no alpha channel, pixels of the sprite transparent colour
+// become transparent. Always 1.
+int32_t CaptureToSprite(int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height);
+// Copies the whole screen into background 0.
+void GrabScreenAsBackground();
+// Resizes the array to the sprite's width x height and fills it with its pixels (rows from
+// the top; red in the low byte, then green, blue, alpha in the high byte). 0, leaving the
+// array alone, for an empty slot.
+int32_t SpriteToArray(VarArray<int32_t>& pixels, int32_t slot);
+// Write the sprite, or the frame drawn so far, as a picture file: PNG for a name ending in
+// ".png", JPEG (quality 80) for one ending in "jpg", a 24-bit BMP otherwise (pixels not
+// fully opaque are written in a marker colour). An existing file is replaced only once the
+// new one is complete. Error 3 when the file cannot be written or the slot is empty.
+void WriteSpriteImage(const VarString& fileName, int32_t slot);
+void SaveScreenImage(const VarString& fileName);
+
+// ---------------------------------------------------------------------------------------
+// Off-screen drawing: 32 targets (0-31), each drawing into a sprite slot.
+// ---------------------------------------------------------------------------------------
+
+// Makes the slot a blank, fully transparent sprite of that size and binds the target to
+// it. Target numbers outside 0-31 are ignored.
+void CreateOffscreen(int32_t target, int32_t slot, int32_t width, int32_t height);
+// Draws into the target's sprite (coordinates from its top left) until another target or
+// the screen (a negative number) is selected, or the frame ends. A number above 31 selects
+// the screen.
+void SelectOffscreen(int32_t target);
 
 // ---------------------------------------------------------------------------------------
 // Backgrounds: eight tiled pictures (0-7). Background 0 is drawn behind every frame.

@@ -1,7 +1,6 @@
-// The font table's start-up state (the program's background picture is drawn in backgrounds.cpp).
+// The current font, which start-up and the text commands share (the program's background
+// picture is drawn in backgrounds.cpp, the built-in font is made in built_in_font.cpp).
 #include "gfx2d/drawing_state.h"
-
-#include "gfx2d/opengl_didovodi.h"
 
 namespace corvid {
 
@@ -9,9 +8,5 @@ int32_t& CurrentFontIndex() {
     static int32_t current = 0;
     return current;
 }
-
-void InstallBuiltInFont(int32_t) {}
-
-void LoadDefaultFont() {}
 
 }  // namespace corvid

@@ -1,6 +1,7 @@
 // The screen object: window and context creation, screen modes, the message pump, the
 // buffer swap with frame pacing, and the 2D pixel projection every 2D command draws in.
 #include "gfx2d/opengl_didovodi.h"
+#include "gfx2d/offscreen_targets.h"
 
 #include <unistd.h>
 
@@ -192,6 +193,10 @@ void OpenGLDidovodi::HideScreen() {
 }
 
 void OpenGLDidovodi::DestroyScreen() {
+    currentOffscreenTarget = -1;
+    if (glReady_ != 0) {
+        for (OffscreenTarget& target : offscreenTargets_) ReleaseTarget(target);
+    }
     ResetSpriteTable();
     for (int slot = 0; slot < kBackgroundSlotCount; ++slot) DeleteBackground(slot);
     if (window_ == nullptr) return;
@@ -214,7 +219,8 @@ bool OpenGLDidovodi::PumpMessages(MessageHook hook) {
 }
 
 bool OpenGLDidovodi::SwapAndPace(MessageHook hook) {
-    // TODO(offscreen): leave a selected off-screen target before the swap.
+    // A target stays selected at most until the frame ends.
+    EndOffscreen();
     if (window_ == nullptr || !window_->Swap()) return false;
     if (depthClearPending != 0) {
         depthClearPending = 0;

@@ -89,7 +89,12 @@ int32_t ReadPixel(int32_t x, int32_t y) {
     OpenGLDidovodi* screen = Screen();
     if (screen == nullptr || !screen->GLReady()) return 0;
     int32_t height = screen->Height();
-    if (screen->currentOffscreenTarget >= 0) height = screen->Offscreen(screen->currentOffscreenTarget).height;
+    // A framebuffer-object target holds its picture in the bottom-left corner of its
+    // texture; an emulated one draws on the screen's top-left corner.
+    if (screen->currentOffscreenTarget >= 0) {
+        const OffscreenTarget& target = screen->Offscreen(screen->currentOffscreenTarget);
+        if (target.width != 0) height = screen->Sprite(target.spriteSlot).imageHeight;
+    }
     GLubyte pixel[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
