@@ -35,9 +35,7 @@ TEST(StartUp, SoftwareRendererShowsTheProgramsDriverAdviceOnce) {
     ASSERT_NE(advice, 0u) << "the advice is shown while the window is being made";
     // Its one button answers Return once the box has the focus; the box may still be
     // settling when it is first found, so answer until it is gone.
-    for (int attempt = 0; attempt < 50 && !display.IsMapped(advice); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ASSERT_TRUE(display.WaitForMapped(advice));
     for (int attempt = 0; attempt < 50 && display.IsMapped(advice); ++attempt) {
         display.FocusWindow(advice);
         display.PressKeys({"Return"});

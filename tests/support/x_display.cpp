@@ -83,6 +83,15 @@ bool XDisplay::IsMapped(unsigned long window) {
     return attributes.map_state == IsViewable;
 }
 
+bool XDisplay::WaitForMapped(unsigned long window, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (IsMapped(window)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 bool XDisplay::WaitForTitle(unsigned long window, const std::string& title, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -20,6 +20,8 @@ public:
                              std::chrono::milliseconds timeout = std::chrono::seconds(20));
     std::string Title(unsigned long window);
     bool IsMapped(unsigned long window);
+    // Waits until the window is shown; false on timeout.
+    bool WaitForMapped(unsigned long window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Waits until the window's title equals `title`; false on timeout.
     bool WaitForTitle(unsigned long window, const std::string& title,
                       std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -36,7 +36,7 @@ TEST(OpenConsole, ConnectsInputAndOutputToATerminalWindowAndReadsTypedLines) {
     XDisplay display;
     const unsigned long window = display.FindWindow(path);
     ASSERT_NE(window, 0u) << "the terminal window titled with the program's path did not appear";
-    ASSERT_TRUE(display.IsMapped(window));
+    ASSERT_TRUE(display.WaitForMapped(window));
     display.FocusWindow(window);
     for (const char* key : {"a", "b", "c", "Return"}) display.PressKeys({key});
     EXPECT_TRUE(probe.WaitForError("typed [abc]\n")) << probe.Errors();
