@@ -6,5 +6,6 @@
 #include "corvid/files.h"
 #include "corvid/gfx2d.h"
 #include "corvid/input.h"
+#include "corvid/path.h"
 #include "corvid/sound.h"
 #include "corvid/system.h"
