@@ -12,6 +12,7 @@
 #include "image_fixtures.h"
 #include "platform/gl.h"
 #include "support/scratch_folder.h"
+#include "support/screen_suite.h"
 
 namespace corvid::testing {
 namespace {
@@ -22,14 +23,8 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kBlue = 0xFF0000;
 
-class FontTest : public ::testing::Test {
+class FontTest : public ScreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        CreateScreenObject();
-        ASSERT_TRUE(Screen()->CreateMainWindow(640, 480, 0, 60, 0));
-    }
-    static void TearDownTestSuite() { DestroyScreenObject(); }
-
     void SetUp() override {
         Screen()->Setup2DProjection(0, 0, 0, 0);
         SetBlendMode(0);

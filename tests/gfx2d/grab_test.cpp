@@ -13,6 +13,7 @@
 #include "gfx2d/screen_grabbing.h"
 #include "platform/gl.h"
 #include "support/scratch_folder.h"
+#include "support/screen_suite.h"
 
 namespace corvid::testing {
 namespace {
@@ -23,14 +24,8 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kBlue = 0xFF0000;
 
-class GrabTest : public ::testing::Test {
+class GrabTest : public ScreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        CreateScreenObject();
-        ASSERT_TRUE(Screen()->CreateMainWindow(640, 480, 0, 60, 0));
-    }
-    static void TearDownTestSuite() { DestroyScreenObject(); }
-
     void SetUp() override {
         Screen()->Setup2DProjection(0, 0, 0, 0);
         SetBlendMode(0);

@@ -7,6 +7,7 @@
 #include "gfx2d/gl_extension_table.h"
 #include "gfx2d/opengl_didovodi.h"
 #include "platform/gl.h"
+#include "support/screen_suite.h"
 
 namespace corvid::testing {
 namespace {
@@ -15,14 +16,8 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kGrey = 0x646464;
 
-class OffscreenTest : public ::testing::TestWithParam<bool> {
+class OffscreenTest : public ScreenSuiteOf<::testing::TestWithParam<bool>> {
 protected:
-    static void SetUpTestSuite() {
-        CreateScreenObject();
-        ASSERT_TRUE(Screen()->CreateMainWindow(640, 480, 0, 60, 0));
-    }
-    static void TearDownTestSuite() { DestroyScreenObject(); }
-
     void SetUp() override {
         saved_ = GLExtensions();
         if (!GetParam()) {

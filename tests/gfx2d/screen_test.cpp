@@ -5,17 +5,13 @@
 #include "gfx2d/gl_extension_table.h"
 #include "gfx2d/opengl_didovodi.h"
 #include "platform/gl.h"
+#include "support/screen_suite.h"
 
 namespace corvid::testing {
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ScreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        CreateScreenObject();
-        ASSERT_TRUE(Screen()->CreateMainWindow(640, 480, 0, 60, 0));
-    }
-    static void TearDownTestSuite() { DestroyScreenObject(); }
     OpenGLDidovodi& screen() { return *Screen(); }
 };
 

@@ -11,6 +11,7 @@
 #include "image_fixtures.h"
 #include "platform/gl.h"
 #include "support/scratch_folder.h"
+#include "support/screen_suite.h"
 
 namespace corvid::testing {
 namespace {
@@ -41,14 +42,8 @@ VarArray<int32_t> ArrayOf(const Picture& picture) {
     return array;
 }
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public ScreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        CreateScreenObject();
-        ASSERT_TRUE(Screen()->CreateMainWindow(640, 480, 0, 60, 0));
-    }
-    static void TearDownTestSuite() { DestroyScreenObject(); }
-
     void SetUp() override {
         Screen()->Setup2DProjection(0, 0, 0, 0);
         SetClearColour(0);  // also drops the background picture
