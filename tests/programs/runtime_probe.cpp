@@ -57,6 +57,9 @@ const RoutineEntry RoutineTable[] = {
 
 void MainRoutine() {
     const std::string scenario = Scenario();
+    // Only the focus tests want a lost focus to pause: elsewhere a window taking the focus
+    // for a moment (a display-mode attempt, another program) would leave the probe paused.
+    if (scenario != "frames") SetPauseOnFocusLoss(0);
     Report("error " + std::string(GetLastErrorText().c_str()));
     Report("frame duration " + std::string(NumberText(GetFrameDuration()).c_str()));
     if (scenario == "return") {
