@@ -15,9 +15,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/child_spawn.h"
 #include "support/scratch_folder.h"
 
-extern char** environ;
 
 namespace corvid::testing {
 
@@ -30,22 +30,13 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
                            const std::map<std::string, std::string>& environment, const std::string& workingFolder) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    std::map<std::string, std::string> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const char* equals = std::strchr(*entry, '=');
-        if (equals != nullptr) merged[std::string(*entry, static_cast<size_t>(equals - *entry))] = equals + 1;
-    }
-    for (const auto& [name, value] : environment) merged[name] = value;
-    std::vector<std::string> environmentTexts;
-    for (const auto& [name, value] : merged) environmentTexts.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& text : environmentTexts) envp.push_back(text.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> overrides;
+    for (const auto& [name, value] : environment) overrides.push_back(name + "=" + value);
+    std::vector<std::string> environmentTexts = platform::EnvironmentWith(overrides);
+    std::vector<char*> envp = platform::PointerList(environmentTexts);
     std::vector<std::string> words = {path};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = platform::PointerList(words);
 
     // fork and exec rather than posix_spawn: the child must die with the test, even when
     // the test itself is killed on a timeout and never runs its destructors.

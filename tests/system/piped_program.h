@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "platform/child_spawn.h"
 
 namespace corvid::testing {
 
@@ -40,17 +41,13 @@ public:
             input[1] = output[0] = controller;
             input[0] = output[1] = terminal;
         }
-        std::vector<std::string> texts;
-        for (char** entry = environ; *entry != nullptr; ++entry) texts.emplace_back(*entry);
-        for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : texts) envp.push_back(text.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> overrides;
+        for (const auto& [name, value] : environment) overrides.push_back(name + "=" + value);
+        std::vector<std::string> texts = platform::EnvironmentWith(overrides);
+        std::vector<char*> envp = platform::PointerList(texts);
         std::vector<std::string> words = {path};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = platform::PointerList(words);
 
         const pid_t parent = getpid();
         pid_ = fork();
