@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -20,6 +21,19 @@
 
 
 namespace corvid::testing {
+namespace {
+
+// A child that misses its deadline fails the test; where it was stuck is what the
+// failure needs to say, so print every thread's stack when a debugger is at hand.
+void PrintStacksOfHungChild(pid_t pid) {
+    if (access("/usr/bin/gdb", X_OK) != 0) return;
+    const std::string command = "/usr/bin/gdb -p " + std::to_string(pid) +
+                                " -batch -nx -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null";
+    std::fprintf(stderr, "child %d missed its deadline; its threads:\n", static_cast<int>(pid));
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "(no stacks: the debugger could not attach)\n");
+}
+
+}  // namespace
 
 std::string TestProgramPath(const std::string& name) {
     const char* folder = std::getenv("CORVID_BIN_DIR");
@@ -111,6 +125,7 @@ int ChildProgram::WaitForExit(std::chrono::milliseconds timeout) {
             return exitCode_;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
+            PrintStacksOfHungChild(pid_);
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
             ended_ = true;
