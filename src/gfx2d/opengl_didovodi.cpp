@@ -200,7 +200,13 @@ void OpenGLDidovodi::DestroyScreen() {
     ResetSpriteTable();
     for (int slot = 0; slot < kBackgroundSlotCount; ++slot) DeleteBackground(slot);
     if (window_ == nullptr) return;
-    EnterWindowed();
+    // Give the desktop its own mode back; the window itself is about to go, so it is
+    // neither resized nor shown again.
+    if (fullScreen_ != 0) window_->LeaveFullScreen();
+    fullScreen_ = 0;
+    // Let the driver finish every frame it still has in flight before the window and the
+    // display go: a software rasteriser torn down mid-frame can wait forever for itself.
+    if (glReady_ != 0) glFinish();
     platform::GLContext::Detach();
     glReady_ = 0;
     window_.reset();
