@@ -55,11 +55,17 @@ TEST(FrameLoop, CallsTheWindowMessageHookForPumpedEvents) {
     const unsigned long window = ProbeWindow(probe, display);
     ASSERT_NE(window, 0u);
     // Pointer motion over the window: key events are taken by the keyboard poll itself.
-    int x = 0, y = 0;
-    display.WindowOrigin(window, x, y);
-    display.MovePointerTo(x + 10, y + 10);
-    display.MovePointerTo(x + 20, y + 20);
-    EXPECT_TRUE(probe.WaitForLine("hook called"));
+    // The window may still be settling into place when it is first found, so move until
+    // the probe has seen an event.
+    bool hookCalled = false;
+    for (int attempt = 0; attempt < 50 && !hookCalled; ++attempt) {
+        int x = 0, y = 0;
+        display.WindowOrigin(window, x, y);
+        display.MovePointerTo(x + 10 + attempt % 2, y + 10);
+        display.MovePointerTo(x + 20, y + 20 + attempt % 2);
+        hookCalled = probe.WaitForLine("hook called", std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(hookCalled);
     EXPECT_EQ(probe.WaitForExit(), 0);
 }
 

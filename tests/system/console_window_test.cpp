@@ -18,9 +18,6 @@ namespace corvid::testing {
 namespace {
 
 TEST(OpenConsole, ConnectsInputAndOutputToATerminalWindowAndReadsTypedLines) {
-    // Under the full parallel suite this program once stayed alive after reading its line
-    // (a hang at exit not yet understood), so the window test runs only when asked for.
-    if (std::getenv("CORVID_TEST_CONSOLE_WINDOW") == nullptr) GTEST_SKIP() << "set CORVID_TEST_CONSOLE_WINDOW=1";
     ScratchFolder temporary;
     const std::string path = TestProgramPath("platform-probe");
     PipedProgram probe(path, {},
