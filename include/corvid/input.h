@@ -67,4 +67,25 @@ void JoystickDigital(double& x, double& y, double& button1, double& button2);
 // a joystick that only rumbles rumbles at the same strength.
 void JoystickForce(double index, double durationMs, double x, double y);
 
+// ---------------------------------------------------------------------------------------
+// Blocking input: typed lines and waits. They keep the window alive while they wait
+// (messages pumped, music looping, Escape honoured while allowed).
+// ---------------------------------------------------------------------------------------
+
+// Edits `text` at (x, y) over a still picture of the screen, with a blinking cursor,
+// until either Enter key: typed characters are appended, Backspace removes the last one.
+void InputText(VarString& text, int32_t x, int32_t y);
+// A typed line's leading decimal integer (optional sign), or 0 when it has none.
+void InputInteger(int32_t& value, int32_t x, int32_t y);
+// A typed line's leading decimal number, or 0 when it has none.
+void InputNumber(double& value, int32_t x, int32_t y);
+// Returns on a new key press that gives a character (Shift alone does not).
+void WaitForKey();
+// Returns once a mouse button has been pressed and released (a button held on entry
+// must be released first).
+void WaitForMouseButton();
+// One idle step of the waits: returns as soon as a key, a mouse button or motion or a
+// joystick shows input, else after about 75 ms.
+void IdleUntilInput();
+
 }  // namespace corvid
