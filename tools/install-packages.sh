@@ -6,7 +6,8 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
-                zlib1g-dev liblzo2-dev libgtest-dev libgl-dev libx11-dev libxtst-dev libmpv-dev)
+                zlib1g-dev liblzo2-dev libgtest-dev libgl-dev libx11-dev libxtst-dev libmpv-dev
+                libfreetype-dev fonts-dejavu-core)
 test_packages=(xvfb xauth zenity xterm clang libclang-rt-14-dev x11-xkb-utils ffmpeg gdb)
 bench_packages=(libboost-graph-dev)
 
