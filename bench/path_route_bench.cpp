@@ -8,7 +8,10 @@
 //     Manhattan heuristic. Weight 0.5 orders by g + h, as plain A*; weight 1 orders by h
 //     alone, which Boost's g + h ordering approaches with h scaled by 10^7. Its graph is
 //     built from each map outside the timing; its property maps are made in each route.
-// Reported per route: mean processor time in milliseconds and mean nodes expanded.
+// Both are built here with the same compiler flags (the build type's), ours in the runtime
+// library. Each runs once untimed on a map, then three times timed, the two taking turns.
+// Reported per route: the median processor time in milliseconds and the mean nodes expanded
+// (the reference list runs once per map, untimed beforehand).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include <limits>
 #include <random>
 #include <vector>
+
+#include <malloc.h>
 
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
@@ -41,16 +46,29 @@ struct MapCase {
     int maps;  // random maps measured at this size
 };
 
+// Route times and node counts of one planner over the maps of one size and weight.
 struct Timing {
-    double milliseconds = 0;
+    std::vector<double> milliseconds;
     double expanded = 0;
     int routes = 0;
-    void Add(double ms, double nodes) {
-        milliseconds += ms;
+    void AddTime(double ms) { milliseconds.push_back(ms); }
+    void AddNodes(double nodes) {
         expanded += nodes;
         ++routes;
     }
+    // The median route time: a busy machine now and then stalls a single run for much longer
+    // than the run itself, which a mean would take in.
+    double MedianMs() const {
+        if (milliseconds.empty()) return 0;
+        std::vector<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
 };
+
+// Timed runs of each planner per map, after one untimed run each.
+constexpr int kTimedRounds = 3;
 
 // The thread's processor time in milliseconds: the machines this runs on are often busy
 // with other work, which wall-clock time would count against whichever planner it hit.
@@ -227,6 +245,12 @@ long ExpandedBy(const std::vector<double>& values, int32_t side, float weight, f
 // Arguments: "--no-reference" leaves the slow reference list out; a number measures that map
 // size alone.
 int main(int argc, char** argv) {
+    // Both planners allocate per route. By its own rules the C allocator sometimes keeps a
+    // freed block and sometimes gives it back to the system, which costs the next route a
+    // page fault per page; which it does depends on what the other planner allocated before.
+    // Told to keep all it gets, it makes neither pay for the other's history.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     bool withReference = true;
     int32_t onlySide = 0;
     for (int i = 1; i < argc; ++i) {
@@ -255,27 +279,42 @@ int main(int argc, char** argv) {
                 std::copy(values.begin(), values.end(), costMap.elements);
                 boostRoute.BuildGraph(EnteringCosts(values));
 
+                // Each planner runs once untimed first, so that both start from warm caches
+                // (the map, the graph, memory the allocator or the planner kept from the last
+                // map), as a program planning over its map again and again would; then they
+                // take turns, the first of each round changing from round to round, so that
+                // whatever else the machine does weighs on both alike.
                 VarArray<int32_t> route;
-                double started = CpuMs();
+                const double heuristicScale = weight < 1.0 ? weight / (1.0 - weight) : 1e7;
+                long boostExpanded = 0;
                 const int32_t points = FindGridRoute(costMap, route, weight, 0, 0, side - 1, side - 1);
-                const double ourMs = CpuMs() - started;
+                const double boostCost = boostRoute.Run(heuristicScale, boostExpanded);
+                for (int round = 0; round < kTimedRounds; ++round) {
+                    for (int turn = 0; turn < 2; ++turn) {
+                        const double started = CpuMs();
+                        if ((turn + round + map) % 2 == 0) {
+                            FindGridRoute(costMap, route, weight, 0, 0, side - 1, side - 1);
+                            ours.AddTime(CpuMs() - started);
+                        } else {
+                            boostRoute.Run(heuristicScale, boostExpanded);
+                            boost.AddTime(CpuMs() - started);
+                        }
+                    }
+                }
                 float ourCost = 0;
-                ours.Add(ourMs, static_cast<double>(ExpandedBy<HeapOpenList>(values, side, float(weight), ourCost)));
+                ours.AddNodes(static_cast<double>(ExpandedBy<HeapOpenList>(values, side, float(weight), ourCost)));
+                boost.AddNodes(static_cast<double>(boostExpanded));
                 if (points == 0) ++noRoute;
 
                 if (withReference && side <= kReferenceLargestSide) {
                     float referenceCost = 0;
-                    started = CpuMs();
+                    const double started = CpuMs();
                     const long expanded = ExpandedBy<DequeOpenList>(values, side, float(weight), referenceCost);
-                    reference.Add(CpuMs() - started, static_cast<double>(expanded));
+                    reference.AddTime(CpuMs() - started);
+                    reference.AddNodes(static_cast<double>(expanded));
                     if (referenceCost != ourCost) std::printf("  the reference list found another route!\n");
                 }
 
-                long boostExpanded = 0;
-                const double heuristicScale = weight < 1.0 ? weight / (1.0 - weight) : 1e7;
-                started = CpuMs();
-                const double boostCost = boostRoute.Run(heuristicScale, boostExpanded);
-                boost.Add(CpuMs() - started, static_cast<double>(boostExpanded));
                 if (weight < 1.0 && points > 0) {
                     worstCostGap = std::max(worstCostGap, std::abs(boostCost - ourCost) / boostCost);
                 }
@@ -287,13 +326,12 @@ int main(int argc, char** argv) {
                 if (timing.routes == 0) {
                     std::snprintf(out, 64, "%22s", "-");
                 } else {
-                    std::snprintf(out, 64, "%10.3f %11.0f", timing.milliseconds / timing.routes,
-                                  timing.expanded / timing.routes);
+                    std::snprintf(out, 64, "%10.3f %11.0f", timing.MedianMs(), timing.expanded / timing.routes);
                 }
                 return out;
             };
             std::printf("%4d^2 %-6.1f | %s | %s | %s | %5.2f", side, weight, cell(ours), cell(reference), cell(boost),
-                        boost.milliseconds / ours.milliseconds);
+                        boost.MedianMs() / ours.MedianMs());
             if (weight < 1.0) std::printf("   (route cost vs Boost: worst gap %.1e)", worstCostGap);
             if (noRoute > 0) std::printf("   %d of %d maps without a route", noRoute, mapCase.maps);
             std::printf("\n");

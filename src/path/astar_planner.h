@@ -28,15 +28,43 @@ public:
     bool Search() override;
 
 private:
+    // What looking at a neighbour needs, held in locals for the whole search: as far as the
+    // compiler knows, any store to a node or a cell record could change the planner's own
+    // members, which it would then read again after each.
+    struct Surroundings {
+        PlannerCell* cells;
+        const double* values;
+        int32_t width;
+        int32_t height;
+        float largest;         // the map's largest value, by which costs are scaled
+        float diagonalFactor;  // what a diagonal step's cost is multiplied by
+    };
+    // The node being expanded, with its cell's number and its g.
+    struct Expanded {
+        Node* node;
+        int32_t x;
+        int32_t y;
+        size_t here;
+        float g;
+    };
+
     // The search with the neighbour steps known when compiling: four or eight.
     template <bool kAllowDiagonal>
     void SearchSteps();
-    // Looks at the neighbour of node at offset (dx, dy); `here` is the number of node's cell.
+    // Looks at the neighbour at offset (dx, dy) of the node being expanded.
     template <int32_t dx, int32_t dy>
-    void VisitNeighbour(Node* node, size_t here, float diagonalFactor);
+    void VisitNeighbour(const Surroundings& around, const Expanded& expanded);
     float DistanceToGoal(int32_t x, int32_t y) const {
         return static_cast<float>(std::abs(int64_t{this->params_.goalX} - x) +
                                   std::abs(int64_t{this->params_.goalY} - y));
+    }
+    // Whether a step by `step` (-1, 0 or 1) from `coordinate` leaves its tile.
+    template <int32_t step>
+    static bool CrossesTileEdge(int32_t coordinate) {
+        constexpr int32_t kLastInTile = Planner<List>::kTileSide - 1;
+        if constexpr (step < 0) return (coordinate & kLastInTile) == 0;
+        if constexpr (step > 0) return (coordinate & kLastInTile) == kLastInTile;
+        return false;
     }
     // A way into cell (x, y) from node `from` at cost g, cheaper than the cell's node (if any).
     void TakeCheaperWay(Node* from, int32_t x, int32_t y, float g, PlannerCell& cell);
@@ -52,9 +80,10 @@ void AStarPlanner<List>::BeginSearch() {
     *start = Node{nullptr, params.startX, params.startY, 0.0f, 0.0f, nullptr};
     start->f = WeightedKey(0.0f, DistanceToGoal(params.startX, params.startY), params.weight);
     if (this->openList_.PushStart(start)) {
+        this->PrepareTileOf(params.startX, params.startY);
         this->cells_[static_cast<size_t>(params.startY) * static_cast<size_t>(params.width) +
                      static_cast<size_t>(params.startX)]
-            .SetBestKnownCost(0.0f);
+            .SetNode(this->nodeFactory_.IndexOf(start), 0.0f);
     } else {
         this->nodeFactory_.ReturnNode();
     }
@@ -76,18 +105,26 @@ template <OpenList List>
 template <bool kAllowDiagonal>
 void AStarPlanner<List>::SearchSteps() {
     const PlannerParams& params = this->params_;
-    const int32_t width = params.width;
-    const int32_t height = params.height;
-    PlannerCell* const cells = this->cells_.get();
-    const double* const values = params.values;
     // Multiplying a straight step's cost by 1 would change nothing; only diagonal ones use it.
-    const float diagonalFactor = params.DiagonalCost != 0 ? kDiagonalStepFactor : 1.0f;
+    const Surroundings around{this->cells_.get(),
+                              params.values,
+                              params.width,
+                              params.height,
+                              this->largestValue_,
+                              params.DiagonalCost != 0 ? kDiagonalStepFactor : 1.0f};
+    const int32_t goalX = params.goalX;
+    const int32_t goalY = params.goalY;
 
     while (!this->openList_.Empty()) {
         Node* node = this->openList_.PopBest();
         ++this->nodesExpanded_;
-        if (node->x == params.goalX && node->y == params.goalY) {
-            this->closedSet_.Insert(node);
+        const Expanded expanded{node, node->x, node->y,
+                                static_cast<size_t>(node->y) * static_cast<size_t>(around.width) +
+                                    static_cast<size_t>(node->x),
+                                node->g};
+        around.cells[expanded.here].SetClosed(true);
+        if (expanded.x == goalX && expanded.y == goalY) {
+            this->closedSet_.InsertNew(node);
             this->result_ = node;
             return;
         }
@@ -96,100 +133,101 @@ void AStarPlanner<List>::SearchSteps() {
         // frontier, and waiting for those cells would be much of what a step costs.
         if (const Node* next = this->openList_.PeekBest()) {
             const size_t nextCell =
-                static_cast<size_t>(next->y) * static_cast<size_t>(width) + static_cast<size_t>(next->x);
-            __builtin_prefetch(&cells[nextCell], 1);
-            __builtin_prefetch(&values[nextCell]);
+                static_cast<size_t>(next->y) * static_cast<size_t>(around.width) + static_cast<size_t>(next->x);
+            __builtin_prefetch(&around.cells[nextCell], 1);
+            __builtin_prefetch(&around.values[nextCell]);
             if (next->y > 0) {
-                __builtin_prefetch(&cells[nextCell - width], 1);
-                __builtin_prefetch(&values[nextCell - width]);
+                __builtin_prefetch(&around.cells[nextCell - around.width], 1);
+                __builtin_prefetch(&around.values[nextCell - around.width]);
             }
-            if (next->y + 1 < height) {
-                __builtin_prefetch(&cells[nextCell + width], 1);
-                __builtin_prefetch(&values[nextCell + width]);
+            if (next->y + 1 < around.height) {
+                __builtin_prefetch(&around.cells[nextCell + around.width], 1);
+                __builtin_prefetch(&around.values[nextCell + around.width]);
             }
             this->closedSet_.PrefetchBucket(next->x, next->y);
-            this->openList_.PrefetchCell(next->x, next->y);
         }
-        const size_t here = static_cast<size_t>(node->y) * static_cast<size_t>(width) + static_cast<size_t>(node->x);
         // The visiting order: the row above left to right, right, left, the row below left to
         // right; without diagonal steps the four straight ones in the same order.
-        if constexpr (kAllowDiagonal) VisitNeighbour<-1, -1>(node, here, diagonalFactor);
-        VisitNeighbour<0, -1>(node, here, diagonalFactor);
-        if constexpr (kAllowDiagonal) VisitNeighbour<1, -1>(node, here, diagonalFactor);
-        VisitNeighbour<1, 0>(node, here, diagonalFactor);
-        VisitNeighbour<-1, 0>(node, here, diagonalFactor);
-        if constexpr (kAllowDiagonal) VisitNeighbour<-1, 1>(node, here, diagonalFactor);
-        VisitNeighbour<0, 1>(node, here, diagonalFactor);
-        if constexpr (kAllowDiagonal) VisitNeighbour<1, 1>(node, here, diagonalFactor);
-        this->closedSet_.Insert(node);
+        if constexpr (kAllowDiagonal) VisitNeighbour<-1, -1>(around, expanded);
+        VisitNeighbour<0, -1>(around, expanded);
+        if constexpr (kAllowDiagonal) VisitNeighbour<1, -1>(around, expanded);
+        VisitNeighbour<1, 0>(around, expanded);
+        VisitNeighbour<-1, 0>(around, expanded);
+        if constexpr (kAllowDiagonal) VisitNeighbour<-1, 1>(around, expanded);
+        VisitNeighbour<0, 1>(around, expanded);
+        if constexpr (kAllowDiagonal) VisitNeighbour<1, 1>(around, expanded);
+        this->closedSet_.InsertNew(node);
     }
 }
 
 template <OpenList List>
 template <int32_t dx, int32_t dy>
-inline void AStarPlanner<List>::VisitNeighbour(Node* node, size_t here, float diagonalFactor) {
-    const int32_t x = node->x + dx;
-    const int32_t y = node->y + dy;
+inline void AStarPlanner<List>::VisitNeighbour(const Surroundings& around, const Expanded& expanded) {
+    const int32_t x = expanded.x + dx;
+    const int32_t y = expanded.y + dy;
     if constexpr (dx < 0) {
         if (x < 0) return;
     } else if constexpr (dx > 0) {
-        if (x >= this->params_.width) return;
+        if (x >= around.width) return;
     }
     if constexpr (dy < 0) {
         if (y < 0) return;
     } else if constexpr (dy > 0) {
-        if (y >= this->params_.height) return;
+        if (y >= around.height) return;
     }
-    const size_t number = here + static_cast<size_t>(ptrdiff_t{dy} * this->params_.width + dx);
-    PlannerCell& cell = this->cells_[number];
+    // Every node's own tile was cleared when its cell was first looked at (or, for the start,
+    // when the search began); a neighbour across the tile's edge may lie in a fresh one.
+    if (CrossesTileEdge<dx>(expanded.x) || CrossesTileEdge<dy>(expanded.y)) [[unlikely]] {
+        this->PrepareTileOf(x, y);
+    }
+    const size_t number = expanded.here + static_cast<size_t>(ptrdiff_t{dy} * around.width + dx);
+    PlannerCell& cell = around.cells[number];
     // A blocked cell costs infinitely much, so it fails the test below with every other way
     // that is not cheaper; the corners beside a diagonal step are not checked.
-    const float cost = cell.Cost(this->params_.values[number], this->largestValue_);
-    const float stepCost = dx != 0 && dy != 0 ? cost * diagonalFactor : cost;
-    const float g = node->g + stepCost;
+    const float cost = PlannerCellCost(around.values[number], around.largest);
+    const float stepCost = dx != 0 && dy != 0 ? cost * around.diagonalFactor : cost;
+    const float g = expanded.g + stepCost;
     // A cell's node, open or closed, changes only for a cheaper way in; a cell without a
     // node counts as infinitely far.
     if (!(cell.BestKnownCost() > g)) return;
-    TakeCheaperWay(node, x, y, g, cell);
+    TakeCheaperWay(expanded.node, x, y, g, cell);
 }
 
 template <OpenList List>
 void AStarPlanner<List>::TakeCheaperWay(Node* from, int32_t x, int32_t y, float g, PlannerCell& cell) {
     const float f = WeightedKey(g, DistanceToGoal(x, y), this->params_.weight);
-    // A cell with a node has its cost on record, so only those are looked for, in the open
-    // list first (the heap answers at once) and then in the closed set; a node is in one of
-    // the two, never both.
+    NodeFactory& nodes = this->nodeFactory_;
+    // The cell's record tells whether its node is closed, open, or not made yet; a node is
+    // in the closed set or the open list, never both.
     if (cell.HasNode()) {
-        const int32_t position = this->openList_.Find(x, y);
-        if (position >= 0) {
-            Node* open = this->openList_.At(position);
-            open->parent = from;
-            open->g = g;
-            open->f = f;
-            cell.SetBestKnownCost(g);
-            this->openList_.Reinsert(position);
-            return;
-        }
-        if (Node* closed = this->closedSet_.Find(x, y)) {
+        if (cell.NodeClosed()) {
             // A cheaper way into a closed cell opens it again.
-            if (!this->openList_.Full()) {
-                this->closedSet_.UnlinkFound();
-                closed->parent = from;
-                closed->g = g;
-                closed->f = f;
-                cell.SetBestKnownCost(g);
-                this->openList_.Insert(closed);
-            }
+            Node* closed = this->closedSet_.Find(x, y);
+            if (closed == nullptr || this->openList_.Full()) return;
+            this->closedSet_.UnlinkFound();
+            closed->parent = from;
+            closed->g = g;
+            closed->f = f;
+            cell.SetBestKnownCost(g);
+            cell.SetClosed(false);
+            this->openList_.Insert(closed);
             return;
         }
+        Node* open = nodes.At(cell.NodeIndex());
+        open->parent = from;
+        open->g = g;
+        open->f = f;
+        cell.SetBestKnownCost(g);
+        this->openList_.Reinsert(open);
+        return;
     }
-    Node* fresh = this->nodeFactory_.TakeNode();
+    Node* fresh = nodes.TakeNode();
     if (fresh == nullptr) return;  // a pool smaller than the grid is spent
     *fresh = Node{from, x, y, f, g, nullptr};
     if (this->openList_.Insert(fresh)) {
-        cell.SetBestKnownCost(g);
+        cell.SetNode(nodes.IndexOf(fresh), g);
     } else {
-        this->nodeFactory_.ReturnNode();
+        nodes.ReturnNode();
     }
 }
 

@@ -3,7 +3,7 @@
 
 namespace corvid {
 
-void DequeOpenList::Reserve(int32_t capacity, int32_t /*width*/, int32_t /*height*/) { deque_.Reserve(capacity); }
+void DequeOpenList::Reserve(int32_t capacity, Node* /*nodePool*/) { deque_.Reserve(capacity); }
 
 Node* DequeOpenList::PopBest() {
     if (deque_.Empty()) return nullptr;
@@ -35,9 +35,9 @@ bool DequeOpenList::Insert(Node* node) {
     return deque_.Insert(low, node);
 }
 
-bool DequeOpenList::Reinsert(int32_t position) {
-    Node* node = deque_[position];
-    return deque_.Erase(position) && Insert(node);
+bool DequeOpenList::Reinsert(Node* node) {
+    const int32_t position = Find(node->x, node->y);
+    return position >= 0 && deque_.Erase(position) && Insert(node);
 }
 
 }  // namespace corvid

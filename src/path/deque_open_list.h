@@ -15,8 +15,8 @@ namespace corvid {
 
 class DequeOpenList {
 public:
-    // Room for capacity nodes; the grid size is not needed here.
-    void Reserve(int32_t capacity, int32_t width, int32_t height);
+    // Room for capacity nodes; the list holds pointers, so the pool is not needed here.
+    void Reserve(int32_t capacity, Node* nodePool);
     void Clear() { deque_.Clear(); }
     bool Empty() const { return deque_.Empty(); }
     bool Full() const { return deque_.Full(); }
@@ -28,17 +28,16 @@ public:
     Node* PopBest();
     // The node PopBest would take now, or null.
     const Node* PeekBest() const { return deque_.Empty() ? nullptr : deque_[deque_.Size() - 1]; }
-    // Position of the node of cell (x, y), searched from the back, or -1.
-    int32_t Find(int32_t x, int32_t y) const;
-    // Nothing to fetch ahead: a lookup scans the whole list.
-    void PrefetchCell(int32_t, int32_t) const {}
-    Node* At(int32_t position) const { return deque_[position]; }
     // Inserts at the first position from the front whose node has f <= the node's f.
     bool Insert(Node* node);
-    // The node at position has a new f: it leaves its place and is inserted again.
-    bool Reinsert(int32_t position);
+    // The node, in the list, has a new f: found by its cell from the back, it leaves its
+    // place and is inserted again.
+    bool Reinsert(Node* node);
 
 private:
+    // Position of the node of cell (x, y), searched from the back, or -1.
+    int32_t Find(int32_t x, int32_t y) const;
+
     FixedDeque<Node*> deque_;
 };
 

@@ -9,12 +9,14 @@
 namespace corvid {
 namespace {
 
-// The closed set gets enough buckets for one cell each on square maps (at least 256), so a
-// lookup does not walk a long chain on large maps; 2^24 buckets at most.
+// The closed set gets a bucket for every four cells on square maps (at least 256). The
+// planner never looks through a chain to add a node (it knows the node is not in the set),
+// only to take out a closed node that is opened again, so chains of a few nodes cost little;
+// fewer buckets are less to clear for every route. 2^24 buckets at most.
 int32_t ClosedSetBitsFor(int32_t width, int32_t height) {
     const int64_t cells = int64_t{width} * height;
     int32_t bits = 8;
-    while (bits < NodeHashTable::kMaxBits && (int64_t{1} << bits) < cells) bits += 2;
+    while (bits < NodeHashTable::kMaxBits && (int64_t{4} << bits) < cells) bits += 2;
     return bits;
 }
 

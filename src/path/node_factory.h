@@ -20,6 +20,10 @@ public:
     // Gives one node back; which one does not matter, since all are alike.
     void ReturnNode() { ReturnNodes(1); }
     void ReturnNodes(int32_t count) { inUse_ -= count < inUse_ ? count : inUse_; }
+    // The first node of the pool; nodes are known by their index from it.
+    Node* First() const { return nodes_.get(); }
+    Node* At(uint32_t index) const { return &nodes_[index]; }
+    uint32_t IndexOf(const Node* node) const { return static_cast<uint32_t>(node - nodes_.get()); }
     int32_t Capacity() const { return capacity_; }
     int32_t InUse() const { return inUse_; }
 

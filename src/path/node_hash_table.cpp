@@ -25,8 +25,20 @@ void NodeHashTable::Clear(NodeFactory& factory) {
     foundLink_ = nullptr;
     if (size_ == 0) return;  // every bucket is empty already
     // Handing a node back only lowers the pool's count, so the chains need not be walked.
+    // Every chained node is one of the pool's nodes in use, so emptying the bucket of each of
+    // those empties the table; when they are few beside the buckets (a short route on a large
+    // map), that is much less to write than the whole bucket array.
+    const size_t bucketCount = size_t{1} << bits_;
+    const auto inUse = static_cast<size_t>(factory.InUse());
+    if (inUse < bucketCount / 8) {
+        for (size_t index = 0; index < inUse; ++index) {
+            const Node* node = factory.At(static_cast<uint32_t>(index));
+            buckets_[BucketOf(node->x, node->y)] = nullptr;
+        }
+    } else {
+        std::memset(buckets_.get(), 0, bucketCount * sizeof(Node*));
+    }
     factory.ReturnNodes(size_);
-    std::memset(buckets_.get(), 0, (size_t{1} << bits_) * sizeof(Node*));
     size_ = 0;
 }
 

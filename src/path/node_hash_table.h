@@ -33,6 +33,15 @@ public:
         head = node;
         ++size_;
     }
+    // Puts a node that is in no chain at the head of its bucket, without looking through the
+    // chain first: for a caller that knows, as the planner does for a node leaving the open
+    // list, which is never in the closed set at the same time.
+    void InsertNew(Node* node) {
+        Node*& head = buckets_[BucketOf(node->x, node->y)];
+        node->bucketLink = head;
+        head = node;
+        ++size_;
+    }
     // The node of cell (x, y), or null. Remembers where it is linked for UnlinkFound.
     // Inline: the search asks this for nearly every neighbour it looks at.
     Node* Find(int32_t x, int32_t y) {
@@ -56,7 +65,8 @@ public:
         foundLink_ = nullptr;
         --size_;
     }
-    // Returns every node to the factory and empties every bucket.
+    // Returns every node to the factory and empties every bucket. The nodes must all have
+    // come from that factory and be in use still.
     void Clear(NodeFactory& factory);
 
     int32_t Size() const { return size_; }

@@ -1,12 +1,13 @@
 // Planner: the base of the route planners. It owns what a search works on: a record per
-// cell (its cost, worked out from the caller's value when first needed, see planner_cell.h),
-// the pool of nodes, the open list and the closed set, and the result. All of it is sized
-// once by Setup, so a search never allocates. The open list is a parameter: HeapOpenList for
-// the runtime, DequeOpenList as the reference it is checked against.
+// cell (the g and the state of its node, see planner_cell.h), the pool of nodes, the open
+// list and the closed set, and the result. All of it is sized once by Setup, so a search
+// never allocates. The open list is a parameter: HeapOpenList for the runtime, DequeOpenList
+// as the reference it is checked against.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "path/deque_open_list.h"
@@ -46,11 +47,8 @@ public:
     virtual void BeginSearch() {
         EndSearch();
         if (!ready_) return;
-        if (nodesRecorded_) {
-            const size_t cells = CellCount();
-            for (size_t cell = 0; cell < cells; ++cell) cells_[cell].ForgetNode();
-        }
-        nodesRecorded_ = true;
+        // Every tile is cleared again before the search looks at it.
+        std::fill_n(tileReady_.get(), TileCount(), uint8_t{0});
         idle_ = false;
         result_ = nullptr;
         nodesExpanded_ = 0;
@@ -58,9 +56,10 @@ public:
     virtual bool Search() = 0;
     // Returns every node of the open list and the closed set to the pool.
     virtual void EndSearch() {
+        // The closed set first, while every node it holds still counts as in use.
+        closedSet_.Clear(nodeFactory_);
         nodeFactory_.ReturnNodes(openList_.Size());
         openList_.Clear();
-        closedSet_.Clear(nodeFactory_);
         result_ = nullptr;
         idle_ = true;
     }
@@ -77,12 +76,28 @@ public:
     bool IsIdle() const { return idle_; }
 
 protected:
-    size_t CellCount() const { return static_cast<size_t>(params_.width) * static_cast<size_t>(params_.height); }
+    // The cell records are cleared a tile of kTileSide × kTileSide cells at a time, when the
+    // search first comes near the tile: a route across a large map touches a narrow band of
+    // it, and clearing all records up front would cost more than such a search.
+    static constexpr int32_t kTileShift = 4;
+    static constexpr int32_t kTileSide = 1 << kTileShift;
+
+    size_t TileCount() const { return static_cast<size_t>(tilesAcross_) * static_cast<size_t>(tilesDown_); }
+    // Makes sure the records of the tile holding cell (x, y) are cleared for this search.
+    void PrepareTileOf(int32_t x, int32_t y) {
+        const size_t tile = static_cast<size_t>(y >> kTileShift) * static_cast<size_t>(tilesAcross_) +
+                            static_cast<size_t>(x >> kTileShift);
+        if (tileReady_[tile] == 0) [[unlikely]] ClearTile(tile);
+    }
+    void ClearTile(size_t tile);
 
     bool idle_ = true;  // false while searching
     NodeFactory nodeFactory_;
     PlannerParams params_{};
-    PlannerBlock<PlannerCell> cells_;
+    PlannerBlock<PlannerCell> cells_;  // cleared tile by tile, see PrepareTileOf
+    PlannerBlock<uint8_t> tileReady_;  // per tile, 1 once its records are cleared
+    int32_t tilesAcross_ = 0;
+    int32_t tilesDown_ = 0;
     float largestValue_ = 0.0f;  // the map's largest value as a float, by which costs are scaled
     List openList_;
     NodeHashTable closedSet_;
@@ -90,8 +105,7 @@ protected:
     int64_t nodesExpanded_ = 0;
 
 private:
-    bool ready_ = false;          // the last Setup succeeded, so records and parameters agree
-    bool nodesRecorded_ = false;  // the records hold node costs of an earlier search
+    bool ready_ = false;  // the last Setup succeeded, so records and parameters agree
 };
 
 template <OpenList List>
@@ -113,10 +127,13 @@ bool Planner<List>::Setup(const PlannerParams& params) {
     const float largest = LargestPlannerCellValue(params.values, static_cast<size_t>(cells));
     if (!(largest > 0.0f)) return false;
     largestValue_ = largest;
-    cells_ = AllocatePlannerBlock<PlannerCell>(static_cast<size_t>(cells));
+    cells_ = AllocatePlannerBlock<PlannerCell>(static_cast<size_t>(cells), PlannerStorage::Uninitialised);
+    tilesAcross_ = (width + kTileSide - 1) >> kTileShift;
+    tilesDown_ = (height + kTileSide - 1) >> kTileShift;
+    tileReady_ = AllocatePlannerBlock<uint8_t>(TileCount());
 
     nodeFactory_.Reserve(params.nodePoolSize > 0 ? params.nodePoolSize : cells);
-    openList_.Reserve(params.openListCapacity > 0 ? params.openListCapacity : cells, width, height);
+    openList_.Reserve(params.openListCapacity > 0 ? params.openListCapacity : cells, nodeFactory_.First());
     closedSet_.Reserve(params.closedSetBits);
 
     params_ = params;
@@ -124,9 +141,21 @@ bool Planner<List>::Setup(const PlannerParams& params) {
     idle_ = true;
     result_ = nullptr;
     nodesExpanded_ = 0;
-    nodesRecorded_ = false;
     ready_ = true;
     return true;
+}
+
+template <OpenList List>
+void Planner<List>::ClearTile(size_t tile) {
+    const int32_t left = static_cast<int32_t>(tile % static_cast<size_t>(tilesAcross_)) << kTileShift;
+    const int32_t top = static_cast<int32_t>(tile / static_cast<size_t>(tilesAcross_)) << kTileShift;
+    const int32_t columns = std::min(kTileSide, params_.width - left);
+    const int32_t bottom = std::min(top + kTileSide, params_.height);
+    for (int32_t y = top; y < bottom; ++y) {
+        std::memset(&cells_[static_cast<size_t>(y) * static_cast<size_t>(params_.width) + static_cast<size_t>(left)], 0,
+                    static_cast<size_t>(columns) * sizeof(PlannerCell));
+    }
+    tileReady_[tile] = 1;
 }
 
 template <OpenList List>

@@ -5,9 +5,10 @@
 // blocks the cell, which then costs infinitely much: a way into it is never cheaper than
 // none, so the search needs no test of its own for blocked cells.
 //
-// The cost of a cell is worked out from the caller's value the first time the search looks
-// at the cell, and kept: set-up then only has to find the largest value, and a short route on
-// a large map does not pay for converting all of it.
+// The cost of a cell is worked out from the caller's value whenever the search looks at the
+// cell: set-up then only has to find the largest value, a short route on a large map does
+// not pay for converting all of it, and the per-cell record stays at 8 bytes (a division
+// costs less than the memory a kept cost would take to clear and to reach).
 #pragma once
 
 #include <bit>
@@ -31,28 +32,45 @@ inline float PlannerCellValue(double value) {
 inline constexpr float kBlockedCellCost = std::numeric_limits<float>::infinity();
 
 // The cost of entering a cell of that value on a map whose largest value is `largest`.
+// Written without jumps, as PlannerCellValue and then the normalisation: the search works
+// this out for every neighbour it looks at, and whether a cell is blocked is a coin toss. A
+// value of 0 or less, or not a number, or too small for a float, gives no positive float and
+// so a blocked cell; a value beyond the float range gives the largest float.
 inline float PlannerCellCost(double value, float largest) {
-    const float single = PlannerCellValue(value);
-    return single > 0.0f ? single / largest + 1.0f : kBlockedCellCost;
+    const auto single = static_cast<float>(std::min(value, static_cast<double>(FLT_MAX)));
+    const float normalised = single / largest + 1.0f;
+    // The choice by a mask on the bits: written as ?: the compiler makes it a jump.
+    const uint32_t blocked = 0u - static_cast<uint32_t>(!(single > 0.0f));
+    const uint32_t bits = (std::bit_cast<uint32_t>(normalised) & ~blocked) |
+                          (std::bit_cast<uint32_t>(kBlockedCellCost) & blocked);
+    return std::bit_cast<float>(bits);
 }
 
-// One cell's record; a zeroed record is a cell not looked at yet.
+// One cell's record; a zeroed record is a cell without a node. It holds all the search needs
+// to decide about a neighbour without visiting a node: whether a way in is cheaper, and
+// whether the cell's node waits in the open list or sits in the closed set.
 struct PlannerCell {
-    float cost;  // 0 until worked out, then PlannerCellCost of the cell's value
     // g of the cell's node, with its bits flipped against infinity's, so that 0 means "no
     // node" and reads as infinitely far.
     uint32_t bestKnownCostBits;
+    // The cell's node as its pool index + 1 (0: none), with the top bit set while it is closed.
+    uint32_t nodeState;
 
     static constexpr uint32_t kInfinityBits = 0x7F800000u;
+    static constexpr uint32_t kClosedBit = 0x80000000u;
 
-    float Cost(double value, float largest) {
-        if (cost == 0.0f) [[unlikely]] cost = PlannerCellCost(value, largest);
-        return cost;
-    }
     float BestKnownCost() const { return std::bit_cast<float>(bestKnownCostBits ^ kInfinityBits); }
     void SetBestKnownCost(float g) { bestKnownCostBits = std::bit_cast<uint32_t>(g) ^ kInfinityBits; }
-    bool HasNode() const { return bestKnownCostBits != 0; }
-    void ForgetNode() { bestKnownCostBits = 0; }
+    bool HasNode() const { return nodeState != 0; }
+    bool NodeClosed() const { return (nodeState & kClosedBit) != 0; }
+    // Pool index of the cell's node; only with HasNode.
+    uint32_t NodeIndex() const { return (nodeState & ~kClosedBit) - 1; }
+    // A pool holds at most INT32_MAX nodes, so index + 1 leaves the top bit free.
+    void SetNode(uint32_t index, float g) {
+        nodeState = index + 1;
+        SetBestKnownCost(g);
+    }
+    void SetClosed(bool closed) { nodeState = closed ? nodeState | kClosedBit : nodeState & ~kClosedBit; }
 };
 
 // The largest of the values as a float (0 when none is positive). Four running maxima keep

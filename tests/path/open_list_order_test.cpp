@@ -2,7 +2,7 @@
 // (blocked cells, few cost levels for many equal keys, every weight, with and without
 // diagonal steps) both planners must expand the same nodes in the same order, with the same
 // costs and parents, and end with the same route; so must a heap that runs out of 32-bit
-// insertion numbers during every search.
+// insertion numbers during every search, and one so short of room that it keeps compacting.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -44,10 +44,17 @@ public:
 // search renumbers the heap on the way.
 class HeapNearRenumbering : public HeapOpenList {
 public:
-    void Reserve(int32_t capacity, int32_t width, int32_t height) {
-        HeapOpenList::Reserve(capacity, width, height);
+    void Reserve(int32_t capacity, Node* nodePool) {
+        HeapOpenList::Reserve(capacity, nodePool);
         SetNextSequence(UINT32_MAX - 40);
     }
+};
+
+// The heap with room for a single entry beyond its capacity, so that the entries left behind
+// by re-keyed nodes fill it and it compacts itself again and again.
+class HeapWithoutSpareRoom : public HeapOpenList {
+public:
+    HeapWithoutSpareRoom() { SetSpareEntries(1); }
 };
 
 template <typename List>
@@ -108,6 +115,9 @@ TEST(OpenListOrder, HeapExpandsExactlyAsTheReferenceListOnRandomMaps) {
         params.DiagonalCost = (round / 16) % 2;
         params.AllowDiagonal = (round / 32) % 2;
         params.closedSetBits = 8;
+        // Now and then a full open list or a spent pool refuses nodes, in both lists alike.
+        if (round % 8 == 5) params.openListCapacity = std::uniform_int_distribution<int32_t>(1, 40)(random);
+        if (round % 16 == 11) params.nodePoolSize = std::uniform_int_distribution<int32_t>(1, width * height)(random);
         params.weight = large ? weights[(round / 25) % 2] : weights[round % 4];
         params.width = width;
         params.height = height;
@@ -115,7 +125,8 @@ TEST(OpenListOrder, HeapExpandsExactlyAsTheReferenceListOnRandomMaps) {
 
         SCOPED_TRACE("round " + std::to_string(round));
         const Outcome reference = SearchWith<DequeOpenList>(params);
-        for (const Outcome& heap : {SearchWith<HeapOpenList>(params), SearchWith<HeapNearRenumbering>(params)}) {
+        for (const Outcome& heap : {SearchWith<HeapOpenList>(params), SearchWith<HeapNearRenumbering>(params),
+                                    SearchWith<HeapWithoutSpareRoom>(params)}) {
             ASSERT_EQ(heap.expansions.size(), reference.expansions.size());
             ASSERT_TRUE(heap.expansions == reference.expansions);
             EXPECT_EQ(heap.route, reference.route);
