@@ -5,7 +5,10 @@
 //
 // A cell costing 0 or less is blocked; the others act only through their ratio to the
 // largest cost. The weight (clamped to 0..1) moves the search from cheapest route (0)
-// through plain A* (0.5) to heading straight for the goal (1).
+// through plain A* (0.5) to heading straight for the goal (1). Above 0.5 a cell already
+// finished is opened again whenever a cheaper way into it turns up, so on a large map whose
+// goal cannot be reached a weight near 1 can search for a long time (a walled-off goal on
+// 300 x 300 cells: about half a minute at weight 1); such maps are best asked with 0.5.
 //
 // Every form returns the number of route points. Start or goal off the map, start equal to
 // goal, a map of fewer than two dimensions or without a positive cost: 0, and the route
