@@ -7,17 +7,15 @@
 #include <string>
 
 #include "corvid.h"
+#include "probe_output.h"
 
 using namespace corvid;
 
 namespace {
 
-VarArray<double> g_scores;
+using corvid::testing::Report;
 
-void Report(const std::string& line) {
-    std::puts(line.c_str());
-    std::fflush(stdout);
-}
+VarArray<double> g_scores;
 
 void OnQuit() { Report("quit with " + std::to_string(ArrayBounds(g_scores, 0)) + " scores"); }
 

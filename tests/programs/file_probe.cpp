@@ -8,19 +8,17 @@
 #include <string>
 
 #include "corvid.h"
+#include "probe_output.h"
 
 using namespace corvid;
 
 namespace {
 
+using corvid::testing::Report;
+
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-void Report(const std::string& line) {
-    std::puts(line.c_str());
-    std::fflush(stdout);
 }
 
 std::string Text(const VarString& text) { return std::string(text.view()); }

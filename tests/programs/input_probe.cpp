@@ -12,10 +12,13 @@
 #include <string>
 
 #include "corvid.h"
+#include "probe_output.h"
 
 using namespace corvid;
 
 namespace {
+
+using corvid::testing::Report;
 
 constexpr int32_t kKeyF5 = 63;
 constexpr int32_t kGrey = 0x404040;  // the program's picture
@@ -26,15 +29,7 @@ constexpr int kMostCells = 24;
 // The hook runs once per window event; one reading per frame is plenty.
 constexpr double kReadingIntervalMs = 4.0;
 
-std::string Scenario() {
-    const char* name = std::getenv("CORVID_INPUT_SCENARIO");
-    return name != nullptr ? name : "";
-}
-
-void Report(const std::string& line) {
-    std::puts(line.c_str());
-    std::fflush(stdout);
-}
+std::string Scenario() { return corvid::testing::ScenarioFrom("CORVID_INPUT_SCENARIO"); }
 
 void OnQuit() { Report("CRV_ON_QUIT"); }
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "corvid.h"
+#include "probe_output.h"
 
 using namespace corvid;
 
 namespace {
 
-std::string Scenario() {
-    const char* name = std::getenv("CORVID_PROBE_SCENARIO");
-    return name != nullptr ? name : "";
-}
+using corvid::testing::Report;
+
+std::string Scenario() { return corvid::testing::ScenarioFrom("CORVID_PROBE_SCENARIO"); }
 
 std::string TerminalName(int descriptor) {
     const char* name = ttyname(descriptor);

@@ -7,20 +7,15 @@
 #include <string>
 
 #include "corvid.h"
+#include "probe_output.h"
 
 using namespace corvid;
 
 namespace {
 
-std::string Scenario() {
-    const char* name = std::getenv("CORVID_PROBE_SCENARIO");
-    return name != nullptr ? name : "";
-}
+using corvid::testing::Report;
 
-void Report(const std::string& line) {
-    std::puts(line.c_str());
-    std::fflush(stdout);
-}
+std::string Scenario() { return corvid::testing::ScenarioFrom("CORVID_PROBE_SCENARIO"); }
 
 void OnQuit() { Report("CRV_ON_QUIT"); }
 void OnPause() { Report("CRV_ON_PAUSE"); }
