@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Corvid needs that this machine does not have yet.
 #   tools/install-packages.sh build   what building needs
+#   tools/install-packages.sh run     building plus what Tinct_Forge calls on (the file dialogs)
 #   tools/install-packages.sh test    building plus running the tests (Xvfb, dialogs, fuzzing)
 #   tools/install-packages.sh bench   building plus the peers the benchmarks measure against
 set -euo pipefail
@@ -9,11 +10,14 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev l
                 zlib1g-dev liblzo2-dev libgtest-dev libgl-dev libx11-dev libxtst-dev libmpv-dev
                 libfreetype-dev fonts-dejavu-core)
 test_packages=(xvfb xauth zenity xterm clang libclang-rt-14-dev x11-xkb-utils ffmpeg gdb)
+run_packages=(zenity)
 bench_packages=(libboost-graph-dev)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "test" ]]; then
   wanted+=("${test_packages[@]}")
+elif [[ "${1:-build}" == "run" ]]; then
+  wanted+=("${run_packages[@]}")
 elif [[ "${1:-build}" == "bench" ]]; then
   wanted+=("${bench_packages[@]}")
 fi

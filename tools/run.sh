@@ -4,7 +4,7 @@
 # (tools/run.sh --to-png PALETTE.DAT -o swatch.png converts without a window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-packages.sh build
+tools/install-packages.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target tinct_forge
 if (($# == 0)) && [[ -z "${DISPLAY:-}" ]]; then
