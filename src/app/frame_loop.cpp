@@ -16,8 +16,6 @@
 namespace corvid {
 namespace {
 
-constexpr int kKeyEscape = 1;
-constexpr int kKeyEscapeAlternate = 129;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyF4 = 62;
 constexpr int kPauseLoopDelayMs = 200;
@@ -51,8 +49,7 @@ void RunPauseLoop() {
 }
 
 void EndOnQuitKeys(InputDevices& input) {
-    const bool escape = input.KeyIsDown(kKeyEscape) || input.KeyIsDown(kKeyEscapeAlternate);
-    if (Runtime().escapeAllowed != 0 && escape) {
+    if (Runtime().escapeAllowed != 0 && input.EscapeKeyDown()) {
         SetErrorCode(0);
         TerminateProgram();
     }

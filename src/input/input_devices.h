@@ -84,9 +84,14 @@ public:
     // A mouse motion, button or wheel event the message pump handed over.
     void OnMouseEvent(const platform::Event& event);
     bool KeyIsDown(int scanCode) const { return (keyState_[static_cast<uint8_t>(scanCode)] & 0x80) != 0; }
+    // Escape or the key with code 129: what ends the program while escape is allowed.
+    bool EscapeKeyDown() const { return KeyIsDown(1) || KeyIsDown(129); }
     // The character (Windows-1252) of a new key press, 0 when there is none: a held key
-    // gives its character once.
+    // gives its character once. Backspace gives kBackspaceCharacter, either Enter
+    // kNewlineCharacter.
     uint8_t ReadKeyChar();
+    static constexpr uint8_t kBackspaceCharacter = 8;
+    static constexpr uint8_t kNewlineCharacter = 10;
 
     // Fills the reading; deltas are measured by the first reading of each frame and
     // repeated by the others. False when there is no window to read the mouse of.

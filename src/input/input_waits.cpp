@@ -19,8 +19,6 @@ namespace {
 constexpr int kIdlePasses = 15;
 constexpr int32_t kIdlePassSleepMs = 5;
 
-constexpr int kKeyEscape = 1;
-constexpr int kKeyEscapeAlternate = 129;
 // Scan codes 0 .. 254 count as keys; 255 is no key.
 constexpr int kKeyCodesTested = 255;
 
@@ -98,7 +96,7 @@ void IdleUntilInput() {
     for (int pass = 0; pass < kIdlePasses; ++pass) {
         KeepWindowAlive();
         input->PollForNewFrame();
-        if (IsEscapeAllowed() != 0 && (input->KeyIsDown(kKeyEscape) || input->KeyIsDown(kKeyEscapeAlternate))) {
+        if (IsEscapeAllowed() != 0 && input->EscapeKeyDown()) {
             TerminateProgram();
         }
         if (AnyKeyDown(*input)) return;

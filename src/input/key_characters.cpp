@@ -16,8 +16,6 @@ constexpr int kKeyEnter = 28;
 constexpr int kKeyPadEnter = 156;
 constexpr int kKeyLeftShift = 42;
 constexpr int kKeyRightShift = 54;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kNewline = 10;
 
 // Ctrl, the Shifts, Alt, Caps Lock, Num Lock and the Apps key type nothing of their own.
 bool TypesNothing(int scanCode) {
@@ -38,12 +36,12 @@ uint8_t RaiseCase(uint8_t character) {
 }  // namespace
 
 uint8_t InputDevices::CharacterOfKey(int scanCode) const {
-    if (scanCode == kKeyBackspace) return kBackspace;
-    if (scanCode == kKeyEnter || scanCode == kKeyPadEnter) return kNewline;
+    if (scanCode == kKeyBackspace) return kBackspaceCharacter;
+    if (scanCode == kKeyEnter || scanCode == kKeyPadEnter) return kNewlineCharacter;
     if (TypesNothing(scanCode)) return 0;
     const uint8_t character = keyCharacters_[static_cast<size_t>(scanCode)];
     // Control characters (Tab, Escape, Ctrl+letter) are not text, apart from the two above.
-    if (character >= 1 && character <= 31 && character != kBackspace && character != kNewline) return 0;
+    if (character >= 1 && character <= 31 && character != kBackspaceCharacter && character != kNewlineCharacter) return 0;
     return character;
 }
 

@@ -20,8 +20,6 @@ constexpr int32_t kInputBackgroundSlot = 3;
 // The cursor switches when more than this many frames without a typed character have
 // passed since it last switched: 21 frames off, 21 frames on, whatever the frame rate.
 constexpr int kCursorBlinkFrames = 20;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kNewline = 10;
 constexpr const char* kCursor = "_";
 
 // One frame of the input: the still picture, the text so far and, while it is on, the
@@ -48,8 +46,8 @@ void InputText(VarString& text, int32_t x, int32_t y) {
     int idleFrames = 0;
     for (;;) {
         const uint8_t character = input->ReadKeyChar();
-        if (character == kNewline) break;
-        if (character == kBackspace) {
+        if (character == InputDevices::kNewlineCharacter) break;
+        if (character == InputDevices::kBackspaceCharacter) {
             if (text.length > 0) StringTruncate(text, static_cast<int64_t>(text.length) - 1);
         } else if (character != 0) {
             StringAppendChar(text, static_cast<char>(character));
