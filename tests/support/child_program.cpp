@@ -40,17 +40,22 @@ std::string TestProgramPath(const std::string& name) {
     return std::string(folder != nullptr ? folder : ".") + "/" + name;
 }
 
+ChildExecLists::ChildExecLists(const std::string& path, const std::vector<std::string>& arguments,
+                               const std::map<std::string, std::string>& environment) {
+    words_ = {path};
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> overrides;
+    for (const auto& [name, value] : environment) overrides.push_back(name + "=" + value);
+    environmentTexts_ = platform::EnvironmentWith(overrides);
+    arguments_ = platform::PointerList(words_);
+    environment_ = platform::PointerList(environmentTexts_);
+}
+
 ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
                            const std::map<std::string, std::string>& environment, const std::string& workingFolder) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    std::vector<std::string> overrides;
-    for (const auto& [name, value] : environment) overrides.push_back(name + "=" + value);
-    std::vector<std::string> environmentTexts = platform::EnvironmentWith(overrides);
-    std::vector<char*> envp = platform::PointerList(environmentTexts);
-    std::vector<std::string> words = {path};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = platform::PointerList(words);
+    ChildExecLists lists(path, arguments, environment);
 
     // fork and exec rather than posix_spawn: the child must die with the test, even when
     // the test itself is killed on a timeout and never runs its destructors.
@@ -61,7 +66,7 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
         if (getppid() != parent) _exit(127);
         dup2(pipeEnds[1], STDOUT_FILENO);
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
-        execve(path.c_str(), argv.data(), envp.data());
+        execve(path.c_str(), lists.Arguments(), lists.Environment());
         _exit(127);
     }
     const bool started = pid_ > 0;

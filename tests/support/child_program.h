@@ -14,6 +14,26 @@ namespace corvid::testing {
 // The folder the test programs were built into (CORVID_BIN_DIR, set by CTest).
 std::string TestProgramPath(const std::string& name);
 
+// The lists execve takes for a test's child: the program and its arguments, and this
+// process's environment with the test's variables laid over it. The pointers point into
+// the strings held here, so the lists are neither copied nor moved.
+class ChildExecLists {
+public:
+    ChildExecLists(const std::string& path, const std::vector<std::string>& arguments,
+                   const std::map<std::string, std::string>& environment);
+    ChildExecLists(const ChildExecLists&) = delete;
+    ChildExecLists& operator=(const ChildExecLists&) = delete;
+
+    char* const* Arguments() { return arguments_.data(); }
+    char* const* Environment() { return environment_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::string> environmentTexts_;
+    std::vector<char*> arguments_;
+    std::vector<char*> environment_;
+};
+
 class ChildProgram {
 public:
     // Starts the program with extra environment variables; TMPDIR should point at a

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "platform/child_spawn.h"
+#include "support/child_program.h"
 
 namespace corvid::testing {
 
@@ -41,13 +41,7 @@ public:
             input[1] = output[0] = controller;
             input[0] = output[1] = terminal;
         }
-        std::vector<std::string> overrides;
-        for (const auto& [name, value] : environment) overrides.push_back(name + "=" + value);
-        std::vector<std::string> texts = platform::EnvironmentWith(overrides);
-        std::vector<char*> envp = platform::PointerList(texts);
-        std::vector<std::string> words = {path};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv = platform::PointerList(words);
+        ChildExecLists lists(path, arguments, environment);
 
         const pid_t parent = getpid();
         pid_ = fork();
@@ -57,7 +51,7 @@ public:
             dup2(input[0], STDIN_FILENO);
             dup2(output[1], STDOUT_FILENO);
             dup2(errors[1], STDERR_FILENO);
-            execve(path.c_str(), argv.data(), envp.data());
+            execve(path.c_str(), lists.Arguments(), lists.Environment());
             _exit(127);
         }
         close(errors[1]);
